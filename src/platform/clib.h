@@ -1,0 +1,20 @@
+// The C library bits the program uses, with their old behaviour.
+#pragma once
+
+namespace pc {
+
+inline constexpr int RAND_MAX = 32767;
+
+// The C standard's example generator, so that a seeded run is the same on every machine:
+// state = state * 1103515245 + 12345 (mod 2^32), draw = (state / 65536) mod 32768.
+int rand();
+void srand(unsigned seed);
+// The seed the shell takes "from the clock": the low 16 bits of the calendar time in seconds,
+// or the number given with --seed.
+unsigned clock_seed();
+void set_fixed_seed(int seed); // -1: use the clock
+
+// Decimal (or other radix, 2..36) text of value into buf; answers buf.
+char* itoa(int value, char* buf, int radix);
+
+} // namespace pc

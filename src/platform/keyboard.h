@@ -1,0 +1,34 @@
+// The BIOS keyboard: a queue of key words (scan code * 256 + character code), filled by the
+// display and the key script, read by the program through service 16h and the C library.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Register block for intr(); only what service 16h uses.
+struct regpack {
+    std::uint16_t ax = 0;
+    std::uint16_t bx = 0;
+    std::uint16_t cx = 0;
+    std::uint16_t dx = 0;
+    std::uint16_t flags = 0;
+};
+inline constexpr std::uint16_t zero_flag = 0x40;
+
+// bioskey(0): waits for a key and answers its word.
+int bioskey(int cmd);
+// intr(0x16, r) with r.ax = 0x0100: is a key waiting? Sets the zero flag in r.flags when none is;
+// the key stays queued. Each call is one look of the animation, once per frame: the window
+// presents and keeps its pace here.
+void intr(int intno, regpack* regs);
+// Waits; answers the next key's character code. A key without one answers 0 and keeps its scan
+// code for the next getch call (the queue knows nothing of that kept code).
+int getch();
+
+// For the displays and the key script: puts a word at the end of the queue (dropped when full).
+void push_key(std::uint16_t word);
+// Empties the queue and the kept getch code (start of a run, tests).
+void reset_keyboard();
+
+} // namespace pc
