@@ -1,0 +1,70 @@
+#include "shell/program.h"
+
+#include "model/animation.h"
+#include "model/state.h"
+#include "platform/clib.h"
+#include "platform/graphics.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int key_left = 75;
+constexpr int key_right = 77;
+constexpr int key_enter = 28;
+
+// The highlighted item, 1 to 4; inside the key loop 5 means "an animation run has ended, rebuild
+// the screen" and 6 means "quit".
+int item = 1;
+// The item highlighted before the last move; 0 means none. Never reset, so the first menu bar of
+// a later pass repaints that cell plain before the labels are drawn.
+int previtem = 0;
+
+// One shell pass: a fresh screen with the menu, then its key loop until an animation run has
+// ended (answers true) or "Kraj" is chosen (answers false).
+bool shell_pass() {
+    item = 1;
+    grafika();
+    okvir();
+    pc::srand(pc::clock_seed());
+    pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
+    menu1(item, previtem);
+    for (;;) {
+        do {
+            inkey = static_cast<char>(scan());
+        } while (inkey != key_left && inkey != key_right && inkey != key_enter);
+        if (inkey == key_left && item > 1) {
+            previtem = item;
+            item = item - 1;
+            menu1(item, previtem);
+        }
+        if (inkey == key_right && item < 4) {
+            previtem = item;
+            item = item + 1;
+            menu1(item, previtem);
+        }
+        if (inkey == key_enter) {
+            switch (item) {
+                case 1: desk(); break;
+                case 2: podesavanje(); break;
+                case 3:
+                    simulacija();
+                    item = 5;
+                    break;
+                case 4: item = 6; break;
+                default: break;
+            }
+        }
+        if (item == 5) return true;
+        if (item == 6) return false;
+    }
+}
+
+} // namespace
+
+void program_main() {
+    derive_masa();
+    while (shell_pass()) {
+    }
+    pc::closegraph();
+}
