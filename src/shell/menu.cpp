@@ -29,7 +29,8 @@ void fill_cell(int item, int color) {
 }
 
 void draw_labels() {
-    for (int k = 1; k <= 4; ++k) draw_label(k);
+    for (int k = 1; k <= 4; ++k)
+        draw_label(k);
 }
 
 } // namespace

@@ -45,14 +45,21 @@ bool shell_pass() {
         }
         if (inkey == key_enter) {
             switch (item) {
-                case 1: desk(); break;
-                case 2: podesavanje(); break;
+                case 1:
+                    desk();
+                    break;
+                case 2:
+                    podesavanje();
+                    break;
                 case 3:
                     simulacija();
                     item = 5;
                     break;
-                case 4: item = 6; break;
-                default: break;
+                case 4:
+                    item = 6;
+                    break;
+                default:
+                    break;
             }
         }
         if (item == 5) return true;
