@@ -1,0 +1,152 @@
+#include "settings/settings.h"
+
+#include <cstring>
+
+#include "model/state.h"
+#include "platform/clib.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int row_count = 7;
+constexpr int return_row = 6;
+constexpr int key_esc = 1;
+constexpr int key_enter = 28;
+constexpr int key_up = 72;
+constexpr int key_down = 80;
+constexpr std::uint16_t abandoned = 65535;
+
+// The field and the "Los unos" box share one spot below the last row; the field's first digit
+// cell (31, 19) begins at x = 240, ten pixels into the box.
+constexpr int field_x1 = 230;
+constexpr int field_y1 = 250;
+constexpr int field_x2 = 290;
+constexpr int field_y2 = 270;
+constexpr int field_col = 31;
+constexpr int field_row = 19;
+
+struct setting {
+    const char* label;
+    std::uint16_t lo; // accepted values, both ends included
+    std::uint16_t hi;
+};
+
+const setting rows[row_count] = {
+    {"Broj molekula na ekranu:", 2, 100}, {"Brzina kretanja molekula:", 1, 100},
+    {"X-maksimum:", 641, 32500},          {"Y-maksimum:", 351, 32500},
+    {"Z-maksimum:", 200, 32500},          {"Relativna molekulska masa:", 1, 10000},
+    {"Povratak u meni:", 0, 0}, // no entry field: Enter closes the dialog
+};
+
+int row_y(int r) { return 100 + 20 * r; }
+
+void fill_highlight(int r, int color) {
+    pc::setfillstyle(pc::SOLID_FILL, color);
+    pc::bar(260, row_y(r) - 1, 295, row_y(r) + 14);
+}
+
+// Depth shown on opening: zmax div poz. A depth below zmax leaves poz at 0, and then there is no
+// quotient; the row shows 0, the depth factor the animation runs with.
+int shown_depth() { return poz == 0 ? 0 : zmax / poz; }
+
+void accept(int r, std::uint16_t v) {
+    switch (r) {
+        case 0:
+            brmol = static_cast<std::int16_t>(v);
+            break;
+        case 1:
+            brzmol = static_cast<double>(v);
+            break;
+        case 2:
+            xmax = static_cast<std::int16_t>(v);
+            break;
+        case 3:
+            ymax = static_cast<std::int16_t>(v);
+            break;
+        case 4:
+            // The typed depth is kept only as a factor of zmax, truncated.
+            poz = static_cast<std::int16_t>(v / static_cast<std::uint16_t>(zmax));
+            break;
+        case 5:
+            Mr = static_cast<std::int16_t>(v);
+            derive_masa();
+            break;
+        default:
+            break;
+    }
+}
+
+} // namespace
+
+void podesavanje() {
+    char texts[row_count][8] = {};
+    pc::itoa(brmol, texts[0], 10);
+    pc::itoa(static_cast<int>(brzmol), texts[1], 10);
+    pc::itoa(xmax, texts[2], 10);
+    pc::itoa(ymax, texts[3], 10);
+    pc::itoa(shown_depth(), texts[4], 10);
+    pc::itoa(Mr, texts[5], 10);
+    std::strcpy(texts[6], " OK");
+
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::setcolor(9);
+    pc::bar(100, 50, 300, 280);
+    pc::rectangle(100, 50, 300, 280);
+    pc::setfillstyle(pc::SOLID_FILL, 14);
+    pc::bar(120, 60, 280, 80);
+    pc::rectangle(120, 60, 280, 80);
+    pc::outtextxy(165, 64, "PODESAVANJE:");
+    for (int i = 0; i < row_count; ++i)
+        pc::outtextxy(110, row_y(i), rows[i].label);
+
+    int r = 0;
+    for (;;) {
+        // The value texts are drawn over the old ones without erasing them first.
+        pc::setcolor(9);
+        for (int i = 0; i < row_count; ++i)
+            pc::outtextxy(265, row_y(i), texts[i]);
+        fill_highlight(r, 9);
+        pc::setcolor(14);
+        pc::outtextxy(265, row_y(r), texts[r]);
+
+        inkey = static_cast<char>(scan());
+        if (inkey == key_down && r < return_row) {
+            fill_highlight(r, 7);
+            r = r + 1;
+        }
+        if (inkey == key_up && r > 0) {
+            fill_highlight(r, 7);
+            r = r - 1;
+        }
+        if (inkey == key_enter && r < return_row) {
+            const std::uint16_t v =
+                editor(field_x1, field_y1, field_x2, field_y2, field_col, field_row);
+            if (v >= rows[r].lo && v <= rows[r].hi) {
+                accept(r, v);
+                pc::itoa(v, texts[r], 10);
+            } else if (v != abandoned) {
+                prompt(field_x1, field_y1, field_x2, field_y2);
+            }
+        }
+        if ((inkey == key_enter && r == return_row) || inkey == key_esc) break;
+    }
+
+    // Takes in the whole panel and the strip of view area just above it.
+    pc::setfillstyle(pc::SOLID_FILL, 0);
+    pc::bar(100, 20, 300, 280);
+}
+
+void prompt(int x1, int y1, int x2, int y2) {
+    pc::setfillstyle(pc::SOLID_FILL, 0);
+    pc::bar(x1, y1, x2, y2);
+    pc::setcolor(9);
+    pc::rectangle(x1, y1, x2, y2);
+    pc::setcolor(14);
+    pc::outtextxy(x1 + 5, y1 + 3, "Los unos");
+    // Any key closes the box; it is consumed and not looked at.
+    pc::getch();
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::bar(x1, y1, x2, y2);
+}

@@ -1,0 +1,31 @@
+#include "shell/shell.h"
+
+#include "model/state.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr int key_enter = 28;
+
+} // namespace
+
+void desk() {
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::bar(175, 100, 490, 225);
+    pc::setcolor(9);
+    pc::rectangle(175, 100, 490, 225);
+    pc::setfillstyle(pc::SOLID_FILL, 9);
+    pc::outtextxy(245, 125, "Simulacija Braunovog kretanja");
+    pc::outtextxy(225, 150, "Molekuli gasa u kutiji, u tri dimenzije");
+    pc::outtextxy(300, 170, "Verzija 1.0");
+    pc::bar(315, 190, 335, 203);
+    pc::setcolor(14);
+    pc::outtextxy(320, 192, "OK");
+    // Black, the colour of the empty view area behind the box.
+    pc::setfillstyle(pc::SOLID_FILL, 0);
+    // Only Enter closes the box, the main key or the keypad's, known by the scan code.
+    do {
+        inkey = static_cast<char>(scan());
+    } while (inkey != key_enter);
+    pc::bar(175, 100, 490, 225);
+}
