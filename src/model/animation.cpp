@@ -1,0 +1,44 @@
+#include "model/animation.h"
+
+#include "model/model.h"
+#include "model/state.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "render/render.h"
+
+static constexpr int key_d = 100;
+static constexpr int key_D = 68; // also the scan code of F10, which getch hands over second
+static constexpr int key_esc = 27;
+
+void simulacija() {
+    // The table is never cleared: a run continues with the molecules of the last one.
+    rnd();
+    // The last code getch delivered; kept from frame to frame until the next one is read.
+    int key = 0;
+    for (;;) {
+        // Both bounds come from brmol, not brm: after the top-up every index below brmol is live.
+        for (int i = 0; i < brmol - 1; ++i) {
+            for (int j = i + 1; j < brmol; ++j)
+                if (provsud(i, j) == 1) menjajbrz(i, j);
+            promenaxyz(i);
+        }
+        // The last index has no row of its own.
+        promenaxyz(brmol - 1);
+        crtanje();
+
+        pc::regpack r;
+        r.ax = 0x0100;
+        pc::intr(0x16, &r);
+        if (!(r.flags & pc::zero_flag)) key = pc::getch();
+        if (key == key_d || key == key_D) {
+            pr = static_cast<std::int16_t>(pr * -1);
+            key = 0;
+        }
+        // Esc is tested last: the frame it is read in has been computed and drawn in full.
+        if (key == key_esc) {
+            pc::setactivepage(0);
+            pc::setvisualpage(0);
+            return;
+        }
+    }
+}

@@ -1,0 +1,114 @@
+#include "render/render.h"
+
+#include "model/state.h"
+#include "platform/clib.h"
+#include "platform/graphics.h"
+
+#include <cmath>
+#include <cstring>
+
+// The references the Vsr and Ek bars compare with: taken at the first frame with the panel and
+// renewed only when brmol has changed. They live for the whole program run.
+static int refset = 0;
+static int refbrmol = 0;
+static double refVsr = 0.0;
+static double refEk = 0.0;
+
+static constexpr int text_y = 235;
+static constexpr int bar_bottom = 320;
+// A Vsr or Ek bar's top while the value equals its reference: 50 pixels high.
+static constexpr int bar_level = 270;
+// The first row below the view area: a mean of 0 against a reference above 0 has sunk as far
+// as a bar can, the way any value far below its reference does.
+static constexpr int sunk_top = 328;
+
+// Units for values too long for their place: thousands, millions, ...
+static constexpr char units[] = "kMGTPEZY";
+
+panel_number number_texts(double value, int whole_digits) {
+    panel_number n{};
+    double limit = 1.0;
+    for (int k = 0; k < whole_digits; ++k)
+        limit = limit * 10.0;
+    if (value < limit) {
+        const int whole = static_cast<int>(value);
+        const int d1 = static_cast<int>(10.0 * value) - 10 * whole;
+        const int d2 = static_cast<int>(100.0 * value) - 100 * whole - 10 * d1;
+        pc::itoa(whole, n.whole, 10);
+        pc::itoa(d1, n.tenths, 10);
+        pc::itoa(d2, n.hundredths, 10);
+        return n;
+    }
+    double scaled = value;
+    for (const char* unit = units; *unit != '\0'; ++unit) {
+        scaled = scaled / 1000.0;
+        if (scaled < limit) {
+            const int whole = static_cast<int>(scaled);
+            pc::itoa(whole, n.whole, 10);
+            pc::itoa(static_cast<int>(10.0 * scaled) - 10 * whole, n.tenths, 10);
+            n.hundredths[0] = *unit;
+            return n;
+        }
+    }
+    std::strcpy(n.whole, "*");
+    return n;
+}
+
+// Top edge of a bar that compares a mean with its reference: 270 while they are equal, up to 9
+// pixels higher as the mean grows above it, lower as it falls below.
+static int bar_top(double value, double ref) {
+    // A mean of 0 has no ratio to its reference: equal to a reference of 0, else sunk.
+    if (value == 0.0) return ref == 0.0 ? bar_level : sunk_top;
+    return bar_level - static_cast<int>((1.0 - ref / value) * 10.0);
+}
+
+static void number(const panel_number& n, int x_whole, int x_point, int x_tenths,
+                   int x_hundredths) {
+    pc::outtextxy(x_whole, text_y, n.whole);
+    pc::outtextxy(x_point, text_y, ".");
+    pc::outtextxy(x_tenths, text_y, n.tenths);
+    pc::outtextxy(x_hundredths, text_y, n.hundredths);
+}
+
+void dijagram() {
+    Vsr = 0.0;
+    Ek = 0.0;
+    double v = 0.0;
+    for (int i = 0; i < brmol; ++i) {
+        const molrec& m = molekul[i];
+        v = std::pow((std::pow(m.vx, 2.0) + std::pow(m.vy, 2.0)) + std::pow(m.vz, 2.0), 0.5) *
+            brzmol / 10.0;
+        Vsr = Vsr + v;
+        Ek = ((std::pow(v, 2.0) * masa) / 2.0) + Ek;
+    }
+    Vsr = Vsr / brmol;
+    Ek = Ek / brmol;
+    // The temperature of the last record alone, the nearest molecule drawn, not of the mean;
+    // Boltzmann's constant as the gas constant 8.31 over Avogadro's number.
+    T = (std::pow(v, 2.0) * masa) / ((8.31 / (std::pow(10.0, 23.0) * 6.023)) * 2.0);
+    if (refset == 0 || refbrmol != brmol) {
+        refVsr = Vsr;
+        refEk = Ek;
+        refset = 1;
+        refbrmol = brmol;
+    }
+
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::bar(10, 230, 220, 324);
+    pc::setcolor(4);
+    pc::outtextxy(23, text_y, "Vsr=");
+    number(number_texts(Vsr, 2), 47, 57, 61, 69);
+    pc::outtextxy(83, text_y, " Ek=");
+    // The energy of one molecule is shown in units of 10^-23.
+    number(number_texts(Ek * std::pow(10.0, 23.0), 3), 107, 125, 129, 138);
+    pc::outtextxy(143, text_y, "  T=");
+    number(number_texts(T, 3), 167, 185, 189, 198);
+
+    pc::setfillstyle(pc::SOLID_FILL, 1);
+    pc::bar(34, bar_top(Vsr, refVsr), 54, bar_bottom);
+    pc::setfillstyle(pc::SOLID_FILL, 9);
+    pc::bar(100, bar_top(Ek, refEk), 120, bar_bottom);
+    pc::setfillstyle(pc::SOLID_FILL, 4);
+    // One pixel for every 10 degrees.
+    pc::bar(165, bar_bottom - static_cast<int>(T / 10.0), 185, bar_bottom);
+}

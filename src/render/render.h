@@ -3,16 +3,34 @@
 
 struct molrec;
 
-// Called by simulacija once per frame, after every molecule has moved.
+// One frame: shows the page drawn by the previous call, clears the other one inside the frame
+// of the view area, sorts the table by depth and draws the first brmol molecules on it, far to
+// near, then the panel while pr is 1. Leaves the viewport on the view area. Called by simulacija
+// once per frame, after every molecule has moved.
 void crtanje();
-// Empty hook called once per frame before the page switch.
+// Empty hook; crtanje calls it once per frame before the page switch.
 void waitsync();
-// Sorts the first brm records of molekul into ascending z, in place.
+// Sorts the first brm records of molekul in place into ascending z (farthest first); records
+// of equal depth keep their order. Called by crtanje before it draws.
 void povelicini();
-// 1 when a's z is greater than b's, else -1 (never 0).
+// The depth sort's comparison: 1 when a's z is greater than b's, else -1 (also when equal).
 int poredi(const molrec* a, const molrec* b);
-// The statistics panel; called by crtanje at the end of a frame while pr is 1.
+// The statistics panel in the lower left corner of the view area: computes Vsr, Ek and T from
+// the first brmol records and draws them with their bars. Called by crtanje at the end of a
+// frame while pr is 1, with the viewport on the view area.
 void dijagram();
 
 // The page the last frame was drawn on (0 or 1); 0 before the first frame.
 int drawn_page();
+
+// The three texts a value of the panel is shown with: its integer part and its first and second
+// decimal, each cut, not rounded (4.2426 shows as 4 . 2 4). A value whose integer part needs
+// more than `whole_digits` digits is shown in thousands, millions, ... with one decimal and the
+// unit's letter in the place of the second decimal (23908.4 with room for 3 digits: 23 . 9 k),
+// so that it keeps to its place on the panel; one too large for every unit shows as "*".
+struct panel_number {
+    char whole[12];
+    char tenths[12];
+    char hundredths[12];
+};
+panel_number number_texts(double value, int whole_digits);
