@@ -1,0 +1,129 @@
+#include "model/model.h"
+
+#include <cmath>
+
+#include "model/state.h"
+#include "platform/clib.h"
+
+// A draw as a fraction 0 <= f < 1 (a draw of 32767 gives 0).
+static double razlomak() { return (pc::rand() % 32767) / 32767.0; }
+// A draw as a coin: heads on an odd draw.
+static bool novcic() { return pc::rand() % 2 == 1; }
+// A draw as a depth step, 4..100: the face is n mod 5 and the depth 25 n.
+static int dubina() { return pc::rand() % 97 + 4; }
+
+// The third component that makes the squared length 2. In narrow boxes the replaced vz can
+// push the other two past 2; the component is then 0, which leaves the length nearest to it.
+static double koren(double s) { return s < 0.0 ? 0.0 : std::pow(s, 0.5); }
+
+// Below the bottom face. The spread, from xlo - 50 to 2 xlo - 50, is this face's own band: at
+// great depths it reaches past the right face and the molecule leaves at its first step.
+static void lice0(molrec& m, int n, int kx, int ky, int q) {
+    m.z = 25 * n;
+    const double f = razlomak();
+    m.x = f * kx * m.z / zmax + (kx * m.z / zmax - 50);
+    m.y = (ymax - ky * m.z / zmax) + 50;
+    m.vy = -razlomak();
+    m.vz = -razlomak();
+    // The coin is drawn in every box; with kx = 0 the factor has no value and vz keeps its draw.
+    const bool glava = novcic();
+    if (glava && kx != 0) m.vz = q * (-m.vy) * m.vz;
+    m.vx = koren((2 - std::pow(m.vy, 2.0)) - std::pow(m.vz, 2.0));
+    if (novcic()) m.vx = -m.vx;
+}
+
+// Right of the right face.
+static void lice1(molrec& m, int n, int kx, int ky, int q) {
+    m.z = 25 * n;
+    m.x = (xmax - kx * m.z / zmax) + 50;
+    const double f = razlomak();
+    m.y = f * (ymax - 2 * ky * m.z / zmax) + (ky * m.z / zmax - 50);
+    m.vx = -razlomak();
+    m.vz = -razlomak();
+    const bool glava = novcic();
+    if (glava && kx != 0) m.vz = q * (-m.vx) * m.vz;
+    m.vy = koren((2 - std::pow(m.vx, 2.0)) - std::pow(m.vz, 2.0));
+    if (novcic()) m.vy = -m.vy;
+}
+
+// Above the top face. The replacement of vz divides by kx as a real quotient.
+static void lice2(molrec& m, int n, int kx, int ky) {
+    m.z = 25 * n;
+    const double f = razlomak();
+    m.x = f * (xmax - 2 * kx * m.z / zmax) + (kx * m.z / zmax - 50);
+    m.y = ky * m.z / zmax - 50;
+    m.vx = razlomak();
+    m.vz = -razlomak();
+    const bool glava = novcic();
+    if (glava && kx != 0) m.vz = ((-m.vx) * zmax / kx) * m.vz;
+    if (novcic()) m.vx = -m.vx;
+    // vy points down into the box and is never negated.
+    m.vy = koren((2 - std::pow(m.vz, 2.0)) - std::pow(m.vx, 2.0));
+}
+
+// Left of the left face.
+static void lice3(molrec& m, int n, int kx, int ky) {
+    m.z = 25 * n;
+    m.x = kx * m.z / zmax - 50;
+    const double f = razlomak();
+    m.y = f * (ymax - 2 * ky * m.z / zmax) + (ky * m.z / zmax - 50);
+    m.vx = razlomak();
+    m.vz = -razlomak();
+    const bool glava = novcic();
+    if (glava && kx != 0) m.vz = ((-m.vx) * zmax / kx) * m.vz;
+    m.vy = koren((2 - std::pow(m.vz, 2.0)) - std::pow(m.vx, 2.0));
+    if (novcic()) m.vy = -m.vy;
+}
+
+// On the far plane, anywhere on the back face of the box.
+static void lice4(molrec& m) {
+    m.z = 0;
+    m.x = razlomak() * xmax;
+    m.y = razlomak() * ymax;
+    m.vz = razlomak();
+    m.vy = razlomak();
+    if (novcic()) m.vy = -m.vy;
+    m.vx = koren((2 - std::pow(m.vz, 2.0)) - std::pow(m.vy, 2.0));
+    if (novcic()) m.vx = -m.vx;
+}
+
+void rnd() {
+    const int kx = xmax / 2 - 320;
+    const int ky = ymax / 2 - 175;
+    // An integer quotient, 0 with the default box; unused when kx is 0.
+    const int q = kx != 0 ? zmax / kx : 0;
+
+    if (brm == 0) {
+        // The very first molecule enters below the bottom face and is live without a test.
+        lice0(molekul[0], dubina(), kx, ky, q);
+        brm = 1;
+    }
+    while (brmol > brm) {
+        const int n = dubina();
+        molrec& m = molekul[brm];
+        switch (n % 5) {
+            case 0:
+                lice0(m, n, kx, ky, q);
+                break;
+            case 1:
+                lice1(m, n, kx, ky, q);
+                break;
+            case 2:
+                lice2(m, n, kx, ky);
+                break;
+            case 3:
+                lice3(m, n, kx, ky);
+                break;
+            default:
+                lice4(m);
+                break;
+        }
+        // Kept as soon as one live molecule does not touch it.
+        for (int j = 0; j < brm; ++j) {
+            if (provsud(brm, j) == 0) {
+                ++brm;
+                break;
+            }
+        }
+    }
+}
