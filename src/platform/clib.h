@@ -3,7 +3,8 @@
 
 namespace pc {
 
-inline constexpr int RAND_MAX = 32767;
+// The largest draw. Not named RAND_MAX: <cstdlib> defines that as a macro.
+inline constexpr int rand_max = 32767;
 
 // The C standard's example generator, so that a seeded run is the same on every machine:
 // state = state * 1103515245 + 12345 (mod 2^32), draw = (state / 65536) mod 32768.
