@@ -1,11 +1,11 @@
 #include "render/render.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "model/state.h"
 #include "platform/clib.h"
 #include "platform/graphics.h"
-
-#include <cmath>
-#include <cstring>
 
 // The references the Vsr and Ek bars compare with: taken at the first frame with the panel and
 // renewed only when brmol has changed. They live for the whole program run.
