@@ -1,0 +1,619 @@
+// The emulated VGA graphics, its fonts and the console text, checked on the pixels of the pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+struct box {
+    int left, top, right, bottom;
+};
+
+bool operator==(const box& a, const box& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::ostream& operator<<(std::ostream& os, const box& b) {
+    return os << "(" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
+}
+
+constexpr box nothing = {1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+
+bool empty(const box& b) { return b.left > b.right; }
+
+box join(box a, const box& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool inside(const box& ink, const box& area) {
+    return ink.left >= area.left && ink.right <= area.right && ink.top >= area.top &&
+           ink.bottom <= area.bottom;
+}
+
+int at(int page, int x, int y) { return pc::page_pixels(page)[y * pc::screen_w + x]; }
+
+constexpr box screen = {0, 0, pc::screen_w - 1, pc::screen_h - 1};
+
+// Bounding box of the pixels of a page within `area` that differ from `background`, screen
+// coordinates.
+box ink_box(int page, int background, const box& area = screen) {
+    box b = nothing;
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x)
+            if (at(page, x, y) != background) b = join(b, {x, y, x, y});
+    return b;
+}
+
+int count(int page, int color) {
+    int n = 0;
+    for (int i = 0; i < pc::screen_w * pc::screen_h; ++i)
+        n += pc::page_pixels(page)[i] == color;
+    return n;
+}
+
+void start() {
+    int driver = pc::VGA;
+    int mode = pc::VGAMED;
+    pc::initgraph(&driver, &mode, ".");
+}
+
+// The style the program draws all its texts in.
+void small_font() { pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4); }
+
+// Ink of one text drawn alone on a black page 0 at screen position (x, y).
+box text_ink(int x, int y, const std::string& text) {
+    start();
+    small_font();
+    pc::setcolor(15);
+    pc::outtextxy(x, y, text.c_str());
+    return ink_box(0, 0);
+}
+
+class Graphics : public ::testing::Test {
+  protected:
+    void SetUp() override { start(); }
+};
+
+// ---- primitives -----------------------------------------------------------------------------
+
+struct shape_case {
+    const char* name;
+    void (*draw)();
+    box filled; // every pixel inside drawn in colour 5, none outside (nothing: see hollow)
+    box hollow; // for outlines: the interior left untouched
+};
+
+const shape_case shapes[] = {
+    {"bar", [] { pc::bar(10, 20, 13, 24); }, {10, 20, 13, 24}, nothing},
+    {"bar, corners swapped", [] { pc::bar(13, 24, 10, 20); }, {10, 20, 13, 24}, nothing},
+    {"bar of one pixel", [] { pc::bar(7, 7, 7, 7); }, {7, 7, 7, 7}, nothing},
+    {"rectangle", [] { pc::rectangle(10, 20, 13, 24); }, {10, 20, 13, 24}, {11, 21, 12, 23}},
+    {"horizontal line", [] { pc::line(3, 9, 8, 9); }, {3, 9, 8, 9}, nothing},
+    {"vertical line, upwards", [] { pc::line(4, 12, 4, 6); }, {4, 6, 4, 12}, nothing},
+    {"putpixel", [] { pc::putpixel(30, 40, 5); }, {30, 40, 30, 40}, nothing},
+};
+
+TEST_F(Graphics, PrimitivesCoverTheirRangesWithBothEndsIncluded) {
+    for (const shape_case& c : shapes) {
+        SCOPED_TRACE(c.name);
+        start();
+        pc::setcolor(5);
+        pc::setfillstyle(pc::SOLID_FILL, 5);
+        c.draw();
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const bool in = inside({x, y, x, y}, c.filled) && !inside({x, y, x, y}, c.hollow);
+                ASSERT_EQ(at(0, x, y), in ? 5 : 0) << "at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+TEST_F(Graphics, BarFillsInTheFillColourWithoutOutline) {
+    pc::setcolor(4);
+    pc::setfillstyle(pc::SOLID_FILL, 9);
+    pc::bar(100, 100, 120, 110);
+    EXPECT_EQ(count(0, 4), 0);
+    EXPECT_EQ(count(0, 9), 21 * 11);
+    pc::rectangle(100, 100, 120, 110);
+    EXPECT_EQ(count(0, 4), 2 * 21 + 2 * 9);
+    EXPECT_EQ(at(0, 110, 105), 9);
+}
+
+// Any slope: one pixel per step along the longer axis, never more than half a pixel from the
+// ideal line, both ends drawn.
+TEST_F(Graphics, LinesOfAnySlopeFollowTheIdealLine) {
+    const box lines[] = {{10, 10, 30, 17}, {30, 17, 10, 10}, {10, 10, 13, 40},
+                         {50, 40, 20, 31}, {5, 5, 25, 25},   {40, 5, 20, 25}};
+    for (const box& l : lines) {
+        SCOPED_TRACE(::testing::Message() << "line " << l);
+        start();
+        pc::setcolor(14);
+        pc::line(l.left, l.top, l.right, l.bottom);
+        const int dx = l.right - l.left;
+        const int dy = l.bottom - l.top;
+        EXPECT_EQ(at(0, l.left, l.top), 14);
+        EXPECT_EQ(at(0, l.right, l.bottom), 14);
+        EXPECT_EQ(count(0, 14), std::max(std::abs(dx), std::abs(dy)) + 1);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                if (at(0, x, y) != 14) continue;
+                // Distance from the line along the shorter axis.
+                const double off = std::abs(dx) >= std::abs(dy)
+                                       ? std::abs(l.top + double(dy) * (x - l.left) / dx - y)
+                                       : std::abs(l.left + double(dx) * (y - l.top) / dy - x);
+                EXPECT_LE(off, 0.5) << "at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+TEST_F(Graphics, ColourNumbersCountModuloSixteen) {
+    pc::putpixel(0, 0, 18);
+    pc::setcolor(31);
+    pc::line(1, 0, 1, 0);
+    pc::setfillstyle(pc::SOLID_FILL, 16 + 9);
+    pc::bar(2, 0, 2, 0);
+    EXPECT_EQ(at(0, 0, 0), 2);
+    EXPECT_EQ(at(0, 1, 0), 15);
+    EXPECT_EQ(at(0, 2, 0), 9);
+}
+
+// ---- viewport -------------------------------------------------------------------------------
+
+struct viewport_case {
+    const char* name;
+    int clip;
+    void (*draw)();
+    box expected; // screen coordinates of the pixels drawn in colour 6
+};
+
+const viewport_case viewports[] = {
+    {"pixel at the origin", 1, [] { pc::putpixel(0, 0, 6); }, {100, 50, 100, 50}},
+    {"bar clipped", 1, [] { pc::bar(-10, -10, 500, 500); }, {100, 50, 199, 99}},
+    {"bar within", 1, [] { pc::bar(5, 6, 7, 8); }, {105, 56, 107, 58}},
+    {"line clipped", 1, [] { pc::line(-20, 3, 300, 3); }, {100, 53, 199, 53}},
+    {"bar without clipping", 0, [] { pc::bar(-10, -10, 5, 5); }, {90, 40, 105, 55}},
+    {"bar without clipping, cut by the screen",
+     0,
+     [] { pc::bar(-200, -100, 1000, 1000); },
+     {0, 0, 639, 349}},
+    {"pixel off the screen", 0, [] { pc::putpixel(-101, 0, 6); }, nothing},
+};
+
+TEST_F(Graphics, ViewportMovesTheOriginAndClipsWhenAsked) {
+    for (const viewport_case& c : viewports) {
+        SCOPED_TRACE(c.name);
+        start();
+        pc::setviewport(100, 50, 199, 99, c.clip);
+        pc::setcolor(6);
+        pc::setfillstyle(pc::SOLID_FILL, 6);
+        c.draw();
+        EXPECT_EQ(ink_box(0, 0), c.expected);
+        if (!empty(c.expected)) {
+            EXPECT_EQ(count(0, 6), (c.expected.right - c.expected.left + 1) *
+                                       (c.expected.bottom - c.expected.top + 1));
+        }
+    }
+}
+
+TEST_F(Graphics, GetpixelReadsTheActivePageInViewportCoordinates) {
+    pc::setviewport(100, 50, 199, 99, 1);
+    pc::putpixel(3, 4, 12);
+    EXPECT_EQ(pc::getpixel(3, 4), 12);
+    EXPECT_EQ(at(0, 103, 54), 12);
+    pc::setactivepage(1);
+    EXPECT_EQ(pc::getpixel(3, 4), 0);
+}
+
+// ---- pages and initgraph --------------------------------------------------------------------
+
+TEST_F(Graphics, DrawingGoesToTheActivePageAndTheVisualOneIsShown) {
+    pc::setactivepage(1);
+    pc::setvisualpage(0);
+    pc::putpixel(10, 10, 4);
+    EXPECT_EQ(at(1, 10, 10), 4);
+    EXPECT_EQ(at(0, 10, 10), 0);
+
+    std::vector<pc::rgb> shown(pc::screen_w * pc::screen_h);
+    pc::convert_visual(shown.data());
+    EXPECT_EQ(shown[10 * pc::screen_w + 10], 0x000000u);
+    pc::setvisualpage(1);
+    pc::convert_visual(shown.data());
+    EXPECT_EQ(shown[10 * pc::screen_w + 10], 0xAA0000u);
+    EXPECT_EQ(pc::getactivepage(), 1);
+    EXPECT_EQ(pc::getvisualpage(), 1);
+}
+
+TEST_F(Graphics, InitgraphWhileOnResetsEverything) {
+    // Change every piece of state, on both pages.
+    for (int page = 0; page < 2; ++page) {
+        pc::setactivepage(page);
+        pc::setfillstyle(pc::SOLID_FILL, 3);
+        pc::bar(0, 0, 639, 349);
+    }
+    pc::setactivepage(1);
+    pc::setvisualpage(1);
+    pc::setviewport(100, 50, 199, 99, 1);
+    pc::setcolor(4);
+    pc::setfillstyle(pc::SOLID_FILL, 2);
+    pc::setrgbpalette(2, 20, 40, 255);
+    small_font();
+    const int small_height = pc::textheight("H");
+
+    start();
+    EXPECT_TRUE(pc::graphics_on());
+    EXPECT_EQ(count(0, 0), pc::screen_w * pc::screen_h);
+    EXPECT_EQ(count(1, 0), pc::screen_w * pc::screen_h);
+    EXPECT_EQ(pc::getactivepage(), 0);
+    EXPECT_EQ(pc::getvisualpage(), 0);
+    EXPECT_EQ(pc::palette_rgb(2), 0x00AA00u);
+    // Full-screen viewport with clipping, drawing colour 15, solid fill in 15.
+    pc::bar(-5, -5, 700, 0);
+    pc::line(0, 349, 639, 349);
+    EXPECT_EQ(count(0, 15), 2 * pc::screen_w);
+    EXPECT_EQ(at(0, 0, 0), 15);
+    // The default font again: the console's 14-row glyphs.
+    EXPECT_EQ(pc::textheight("H"), 14);
+    EXPECT_NE(small_height, 14);
+
+    pc::closegraph();
+    EXPECT_FALSE(pc::graphics_on());
+}
+
+// ---- palette --------------------------------------------------------------------------------
+
+TEST_F(Graphics, DefaultPaletteIsTheSixteenEgaColours) {
+    const pc::rgb ega[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(pc::palette_rgb(i), ega[i]) << "entry " << i;
+}
+
+struct dac_case {
+    int red, green, blue;
+    pc::rgb shown;
+};
+
+// The DAC keeps v >> 2 of each channel; 6-bit v shows as (v * 255 + 31) / 63.
+const dac_case dac_cases[] = {
+    {20, 40, 255, 0x1428FF}, // 5, 10, 63
+    {20, 55, 255, 0x1435FF}, // 5, 13, 63
+    {3, 4, 7, 0x000404},     // 0, 1, 1: the low two bits are lost
+    {252, 128, 0, 0xFF8200}, // 63, 32, 0
+};
+
+TEST_F(Graphics, SetrgbpaletteKeepsTheTopSixBitsOfEachChannel) {
+    for (const dac_case& c : dac_cases) {
+        pc::setrgbpalette(2, c.red, c.green, c.blue);
+        EXPECT_EQ(pc::palette_rgb(2), c.shown) << c.red << ", " << c.green << ", " << c.blue;
+    }
+    EXPECT_EQ(pc::palette_rgb(3), 0x00AAAAu); // the other entries stay
+}
+
+TEST_F(Graphics, ConvertVisualShowsEveryPixelThroughThePalette) {
+    pc::setrgbpalette(2, 20, 40, 255);
+    for (int c = 0; c < 16; ++c)
+        pc::putpixel(c, 0, c);
+    pc::putpixel(639, 349, 2);
+    std::vector<pc::rgb> shown(pc::screen_w * pc::screen_h, 0x123456);
+    pc::convert_visual(shown.data());
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(shown[c], pc::palette_rgb(c)) << "colour " << c;
+    EXPECT_EQ(shown[2], 0x1428FFu);
+    EXPECT_EQ(shown.back(), 0x1428FFu);
+    EXPECT_EQ(shown[pc::screen_w], 0x000000u);
+}
+
+// ---- fillellipse ----------------------------------------------------------------------------
+
+// The ellipse's pixels, written independently of the drawing code: centres strictly inside the
+// ellipse whose edge runs half a pixel beyond its outermost pixels.
+bool in_ellipse(int dx, int dy, int a, int b) {
+    a = std::abs(a);
+    b = std::abs(b);
+    if (std::abs(dx) > a || std::abs(dy) > b) return false;
+    const double u = dx / (a + 0.5);
+    const double v = dy / (b + 0.5);
+    return u * u + v * v < 1.0;
+}
+
+// What fillellipse(cx, cy, a, b) puts at (x, y): outline colour 1 where a pixel of the ellipse
+// has a horizontal or vertical neighbour outside it, fill colour 9 elsewhere in it, -1 outside.
+int ellipse_colour(int x, int y, int cx, int cy, int a, int b) {
+    const int dx = x - cx;
+    const int dy = y - cy;
+    if (!in_ellipse(dx, dy, a, b)) return -1;
+    const bool edge = !in_ellipse(dx - 1, dy, a, b) || !in_ellipse(dx + 1, dy, a, b) ||
+                      !in_ellipse(dx, dy - 1, a, b) || !in_ellipse(dx, dy + 1, a, b);
+    return edge ? 1 : 9;
+}
+
+void draw_ellipse(int cx, int cy, int a, int b) {
+    pc::setfillstyle(pc::SOLID_FILL, 9);
+    pc::setcolor(1);
+    pc::fillellipse(cx, cy, a, b);
+}
+
+TEST_F(Graphics, FillellipseFillsAndOutlinesTheEllipseOfItsRule) {
+    // Radii of the scene's balls and highlights, small and degenerate ones, a negative one.
+    const int radii[][2] = {{0, 0},  {0, 3},   {4, 0},   {1, 1},   {2, 1},  {5, 3},
+                            {10, 7}, {16, 12}, {50, 37}, {25, 18}, {3, 11}, {-3, 2}};
+    for (const auto& r : radii) {
+        const int a = r[0];
+        const int b = r[1];
+        SCOPED_TRACE(::testing::Message() << "radii " << a << ", " << b);
+        start();
+        draw_ellipse(320, 175, a, b);
+        int outline = 0;
+        for (int y = 175 - 60; y <= 175 + 60; ++y)
+            for (int x = 320 - 60; x <= 320 + 60; ++x) {
+                const int want = ellipse_colour(x, y, 320, 175, a, b);
+                outline += want == 1;
+                ASSERT_EQ(at(0, x, y), want < 0 ? 0 : want) << "at (" << x << ", " << y << ")";
+            }
+        // Its extremes are on the outline.
+        EXPECT_EQ(at(0, 320 - std::abs(a), 175), 1);
+        EXPECT_EQ(at(0, 320 + std::abs(a), 175), 1);
+        EXPECT_EQ(at(0, 320, 175 - b), 1);
+        EXPECT_EQ(at(0, 320, 175 + b), 1);
+        EXPECT_EQ(count(0, 1), outline);
+    }
+}
+
+TEST_F(Graphics, FillellipseOfRadiusZeroIsOnePixelInTheDrawingColour) {
+    draw_ellipse(100, 100, 0, 0);
+    EXPECT_EQ(at(0, 100, 100), 1);
+    EXPECT_EQ(count(0, 0), pc::screen_w * pc::screen_h - 1);
+}
+
+// The outline is one closed curve: walking from its leftmost pixel through neighbouring outline
+// pixels reaches all of them, and it shuts the fill off from the outside.
+TEST_F(Graphics, FillellipseOutlineIsOneClosedCurve) {
+    draw_ellipse(200, 150, 37, 21);
+    std::vector<std::pair<int, int>> todo = {{200 - 37, 150}};
+    std::vector<bool> seen(pc::screen_w * pc::screen_h, false);
+    seen[150 * pc::screen_w + 163] = true;
+    int reached = 0;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        ++reached;
+        for (int ny = y - 1; ny <= y + 1; ++ny)
+            for (int nx = x - 1; nx <= x + 1; ++nx)
+                if (at(0, nx, ny) == 1 && !seen[ny * pc::screen_w + nx]) {
+                    seen[ny * pc::screen_w + nx] = true;
+                    todo.push_back({nx, ny});
+                }
+    }
+    EXPECT_EQ(reached, count(0, 1));
+    // And it closes: no fill pixel has a horizontal or vertical neighbour outside the ellipse.
+    int fill = 0;
+    for (int y = 150 - 21; y <= 150 + 21; ++y)
+        for (int x = 200 - 37; x <= 200 + 37; ++x) {
+            if (at(0, x, y) != 9) continue;
+            ++fill;
+            for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}})
+                EXPECT_NE(at(0, nx, ny), 0) << "at (" << x << ", " << y << ")";
+        }
+    EXPECT_GT(fill, 0);
+}
+
+// The scene's viewport (1, 1)-(638, 328) with clipping: an ellipse over any edge is drawn only
+// inside it, and inside it exactly as without clipping.
+TEST_F(Graphics, FillellipseIsClippedAtEveryEdge) {
+    const int centres[][2] = {{0, 150},  {637, 150}, {300, 0},   {300, 327},
+                              {-10, -5}, {645, 333}, {-60, 100}, {300, 400}};
+    for (const auto& c : centres) {
+        SCOPED_TRACE(::testing::Message() << "centre " << c[0] << ", " << c[1]);
+        start();
+        pc::setfillstyle(pc::SOLID_FILL, 8);
+        pc::bar(0, 0, 639, 349);
+        pc::setviewport(1, 1, 638, 328, 1);
+        draw_ellipse(c[0], c[1], 30, 22);
+        for (int y = 0; y < pc::screen_h; ++y)
+            for (int x = 0; x < pc::screen_w; ++x) {
+                const bool in_view = x >= 1 && x <= 638 && y >= 1 && y <= 328;
+                const int want = ellipse_colour(x, y, c[0] + 1, c[1] + 1, 30, 22);
+                ASSERT_EQ(at(0, x, y), in_view && want >= 0 ? want : 8)
+                    << "at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+// ---- text -----------------------------------------------------------------------------------
+
+// Texts with a capital, a tall lowercase letter or a digit: the ink's top-left corner is (x, y).
+TEST_F(Graphics, TextIsPlacedByTheTopLeftCornerOfItsInk) {
+    const char* texts[] = {"OK", "DESK", "Vsr=", "16000", "b", "Los unos", "PODESAVANJE:"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const box ink = text_ink(200, 100, t);
+        EXPECT_EQ(ink.left, 200);
+        EXPECT_EQ(ink.top, 100);
+        EXPECT_LT(ink.right, 200 + pc::textwidth(t));
+        EXPECT_LT(ink.bottom, 100 + pc::textheight(t));
+    }
+}
+
+TEST_F(Graphics, TextIsDrawnInTheDrawingColourOnly) {
+    small_font();
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::bar(0, 0, 199, 29);
+    pc::setcolor(4);
+    pc::outtextxy(5, 5, "Simulacija 0123456789");
+    EXPECT_GT(count(0, 4), 50);
+    EXPECT_EQ(count(0, 4) + count(0, 7), 200 * 30);
+}
+
+TEST_F(Graphics, TextIsProportionalWithAGapBetweenGlyphs) {
+    EXPECT_GT(text_ink(0, 0, "m").right, text_ink(0, 0, "i").right);
+    // Two glyphs side by side keep a blank column between their inks.
+    for (const char* pair : {"ab", "OK", "00", "W1", "jj", "14"}) {
+        SCOPED_TRACE(pair);
+        const box first = text_ink(50, 50, std::string(1, pair[0]));
+        const int second_left = 50 + pc::textwidth(std::string(1, pair[0]).c_str());
+        EXPECT_LT(first.right + 1, second_left);
+    }
+}
+
+TEST_F(Graphics, UnknownCharactersDrawNothingAndAdvanceLikeASpace) {
+    small_font();
+    EXPECT_EQ(pc::textwidth("\x01"), pc::textwidth(" "));
+    EXPECT_EQ(pc::textwidth("\xC8"), pc::textwidth(" "));
+    EXPECT_EQ(text_ink(10, 10, "\x7F\x01"), nothing);
+    EXPECT_EQ(text_ink(10, 10,
+                       "A\x7F"
+                       "B"),
+              text_ink(10, 10, "A B"));
+}
+
+// Every text of the program where it stands, inside what must hold it (screen coordinates).
+struct layout_case {
+    const char* text;
+    int x, y;
+    box area;
+};
+
+std::vector<layout_case> layouts() {
+    std::vector<layout_case> v = {
+        // Menu cells, between their border columns and inside the strip's text rows.
+        {"            DESK", 0, 333, {1, 331, 159, 348}},
+        {"         Podesavanje", 160, 333, {161, 331, 319, 348}},
+        {"         Simulacija", 320, 333, {321, 331, 479, 348}},
+        {"            Kraj", 480, 333, {481, 331, 639, 348}},
+        // About box: title in the panel, OK in its button.
+        {"Simulacija Braunovog kretanja", 245, 125, {176, 101, 489, 224}},
+        {"OK", 320, 192, {315, 190, 335, 203}},
+        // Settings dialog: title in its bar, "Los unos" in its box.
+        {"PODESAVANJE:", 165, 64, {121, 61, 279, 79}},
+        {"Los unos", 235, 253, {231, 251, 289, 269}},
+    };
+    // Labels end before the value highlight at x = 260; values stay in the highlight.
+    const char* labels[] = {"Broj molekula na ekranu:",
+                            "Brzina kretanja molekula:",
+                            "X-maksimum:",
+                            "Y-maksimum:",
+                            "Z-maksimum:",
+                            "Relativna molekulska masa:",
+                            "Povratak u meni:"};
+    const char* values[] = {"16000", "32500", "28888", "10000", " OK", "8700", "100"};
+    for (int i = 0; i < 7; ++i) {
+        const int y = 100 + 20 * i;
+        v.push_back({labels[i], 110, y, {101, y - 1, 258, y + 14}});
+        for (const char* value : values)
+            v.push_back({value, 265, y, {260, y - 1, 295, y + 14}});
+    }
+    return v;
+}
+
+TEST_F(Graphics, EveryTextFitsItsPlaceInTheLayout) {
+    for (const layout_case& c : layouts()) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" at " << c.x << ", " << c.y);
+        const box ink = text_ink(c.x, c.y, c.text);
+        EXPECT_TRUE(inside(ink, c.area)) << "ink " << ink << " outside " << c.area;
+    }
+}
+
+// The statistics panel's fifteen texts at y = 235 in the scene's viewport: each slot holds any
+// number the panel can show there, and neighbouring slots keep a blank column between inks.
+TEST_F(Graphics, StatisticsPanelTextsNeverTouch) {
+    struct slot {
+        int x;
+        std::vector<std::string> texts;
+    };
+    auto numbers = [](int upto) {
+        std::vector<std::string> v;
+        for (int n = 0; n <= upto; ++n)
+            v.push_back(std::to_string(n));
+        return v;
+    };
+    const std::vector<std::string> digit = numbers(9);
+    const slot slots[] = {
+        {23, {"Vsr="}},  {47, numbers(99)},   {57, {"."}},  {61, digit},  {69, digit},
+        {83, {" Ek="}},  {107, numbers(999)}, {125, {"."}}, {129, digit}, {138, digit},
+        {143, {"  T="}}, {167, numbers(999)}, {185, {"."}}, {189, digit}, {198, digit},
+    };
+    std::vector<box> reach; // the union of each slot's inks, viewport coordinates
+    for (const slot& s : slots) {
+        box all = nothing;
+        for (const std::string& t : s.texts) {
+            start();
+            small_font();
+            pc::setviewport(1, 1, 638, 328, 1);
+            pc::outtextxy(s.x, 235, t.c_str());
+            const box ink = ink_box(0, 0, {0, 200, pc::screen_w - 1, 280});
+            ASSERT_FALSE(empty(ink)) << t;
+            all = join(all, {ink.left - 1, ink.top - 1, ink.right - 1, ink.bottom - 1});
+        }
+        reach.push_back(all);
+    }
+    for (std::size_t i = 0; i < reach.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "slot at x " << slots[i].x);
+        EXPECT_TRUE(inside(reach[i], {10, 230, 220, 324})) << reach[i];
+        if (i + 1 < reach.size()) {
+            EXPECT_LT(reach[i].right + 1, reach[i + 1].left);
+        }
+    }
+}
+
+// ---- console text ---------------------------------------------------------------------------
+
+TEST_F(Graphics, PutchWritesAGlyphCellAtTheCursorAndMovesOn) {
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::bar(0, 0, 639, 349);
+    pc::setviewport(300, 300, 400, 340, 1); // the console ignores the viewport
+    pc::gotoxy(31, 19);
+    pc::putch('4');
+    pc::putch('2');
+    // Two cells at (240, 252) and (248, 252), white on black; nothing else touched.
+    EXPECT_EQ(ink_box(0, 7), (box{240, 252, 255, 265}));
+    EXPECT_GT(count(0, 15), 10);
+    EXPECT_EQ(count(0, 15) + count(0, 0), 16 * 14);
+    bool differ = false;
+    for (int y = 252; y <= 265; ++y)
+        for (int x = 0; x < 8; ++x)
+            differ |= at(0, 240 + x, y) != at(0, 248 + x, y);
+    EXPECT_TRUE(differ);
+}
+
+TEST_F(Graphics, PutchDrawsOnTheActivePage) {
+    pc::setactivepage(1);
+    pc::gotoxy(1, 1);
+    pc::putch('8');
+    EXPECT_GT(count(1, 15), 0);
+    EXPECT_EQ(count(0, 15), 0);
+}
+
+TEST_F(Graphics, DigitGlyphsKeepTheLastColumnAndTheBackspaceRowsFree) {
+    for (char d = '0'; d <= '9'; ++d) {
+        SCOPED_TRACE(d);
+        start();
+        pc::gotoxy(2, 3); // cell at (8, 28)
+        pc::putch(d);
+        const box ink = ink_box(0, 0);
+        ASSERT_FALSE(empty(ink));
+        EXPECT_LE(ink.right, 8 + 6);
+        // The entry field's Backspace clears rows 2 to 12 of the cell.
+        EXPECT_GE(ink.top, 28 + 2);
+        EXPECT_LE(ink.bottom, 28 + 12);
+    }
+}
+
+TEST_F(Graphics, PutchOfACharacterWithoutGlyphLeavesABlackCell) {
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::bar(0, 0, 639, 349);
+    pc::gotoxy(3, 2);
+    pc::putch(1);
+    EXPECT_EQ(ink_box(0, 7), (box{16, 14, 23, 27}));
+    EXPECT_EQ(count(0, 0), 8 * 14);
+}
+
+} // namespace
