@@ -602,7 +602,7 @@ TEST_F(Model, NarrowBoxesGiveFiniteVelocities) {
     struct {
         int w, h;
         bool always_two;
-    } cases[] = {{641, 351, true}, {643, 351, false}, {700, 400, false}, {3000, 2000, false}};
+    } cases[] = {{641, 351, true}, {642, 351, false}, {700, 400, false}, {3000, 2000, false}};
     for (const auto& c : cases) {
         box(c.w, c.h);
         int longer = 0;
