@@ -1,0 +1,113 @@
+#include "platform/options.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace pc {
+
+namespace {
+
+constexpr const char* help_text =
+    "usage: brownian [options]\n"
+    "Brownian motion of gas molecules on an emulated 640 x 350, 16-colour PC screen.\n"
+    "\n"
+    "  --headless      no window; end (status 0) when the key script has run out\n"
+    "  --keys FILE     read keys from the key script FILE (- for standard input) first\n"
+    "  --seed N        seed the random generator with N (0 to 65535) instead of the clock\n"
+    "  --fps N         the window's pace in frames a second (default 70; 0: as fast as possible)\n"
+    "  --scale N       the window's first size, N x 640 by N x 480 (1 to 8, default 1)\n"
+    "  --fullscreen    start in full screen (F11 or Alt+Enter switches)\n"
+    "  --help          print this and end\n"
+    "  --version       print the version and end\n";
+
+struct number_option {
+    const char* name;
+    int low, high;
+    int options::*field;
+};
+
+constexpr number_option numbers[] = {
+    {"--seed", 0, 65535, &options::seed},
+    {"--fps", 0, 1000, &options::frames_per_s},
+    {"--scale", 1, 8, &options::scale},
+};
+
+// Plain decimal digits within [low, high].
+bool parse_int(std::string_view s, int low, int high, int& out) {
+    if (s.empty() || s.size() > 7) return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+parse_result fail(std::string message) {
+    parse_result r;
+    r.action = parse_result::bad;
+    r.message = std::move(message);
+    return r;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+} // namespace
+
+parse_result parse_options(int argc, const char* const* argv) {
+    parse_result r;
+    for (int n = 1; n < argc; ++n) {
+        const std::string_view arg = argv[n];
+        const std::size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        const bool has_value = eq != std::string_view::npos && arg.starts_with("--");
+
+        bool* flag = nullptr;
+        if (name == "--headless") flag = &r.opts.headless;
+        if (name == "--fullscreen") flag = &r.opts.fullscreen;
+        if (name == "--help" || name == "--version" || flag) {
+            if (has_value) return fail("option " + quoted(name) + " takes no value");
+            if (flag) {
+                *flag = true;
+                continue;
+            }
+            parse_result done;
+            done.action = parse_result::done;
+            done.message =
+                name == "--help" ? help_text : std::string("brownian ") + BROWNIAN_VERSION + "\n";
+            return done;
+        }
+
+        const number_option* number = nullptr;
+        for (const number_option& o : numbers)
+            if (name == o.name) number = &o;
+        if (!number && name != "--keys") {
+            if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
+            return fail("unexpected argument " + quoted(arg));
+        }
+
+        std::string_view value;
+        if (has_value) {
+            value = arg.substr(eq + 1);
+        } else {
+            // A value of its own word must not look like the next option.
+            if (n + 1 == argc || std::string_view(argv[n + 1]).starts_with("--"))
+                return fail("option " + quoted(name) + " needs a value");
+            value = argv[++n];
+        }
+        if (number) {
+            if (!parse_int(value, number->low, number->high, r.opts.*number->field))
+                return fail("bad value " + quoted(value) + " for " + number->name + " (" +
+                            std::to_string(number->low) + " to " + std::to_string(number->high) +
+                            ")");
+        } else {
+            if (value.empty()) return fail("bad value '' for --keys (a file name, or -)");
+            r.opts.keys = std::string(value);
+        }
+    }
+    return r;
+}
+
+} // namespace pc

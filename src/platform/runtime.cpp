@@ -1,0 +1,173 @@
+#include "platform/runtime.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/clib.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/options.h"
+
+namespace pc {
+
+namespace {
+
+const display* current = nullptr; // the open display; null before start and during quit
+std::mutex current_lock;          // between the signal thread and quit
+std::atomic<bool> stop_asked{false};
+
+int frames_per_s = 70;
+pacer frame_pace;
+
+// The last frame handed to the display, and the one being made.
+std::vector<rgb> shown_frame;
+std::vector<rgb> next_frame;
+bool frame_shown = false;
+
+std::vector<void (*)()> clean_ups;
+bool quitting = false;
+
+void check_stop() {
+    if (stop_asked.load()) quit(0);
+}
+
+void present_if_changed() {
+    if (!current || !current->present || !graphics_on()) return;
+    convert_visual(next_frame.data());
+    if (frame_shown && next_frame == shown_frame) return;
+    current->present(next_frame.data());
+    std::swap(next_frame, shown_frame);
+    frame_shown = true;
+}
+
+void pump(int wait_ms) {
+    if (current && current->pump) current->pump(wait_ms);
+}
+
+// SIGINT and SIGTERM are blocked in every thread and taken here, so that a display waiting for
+// events can be woken (a signal handler could not call into the display).
+void catch_stop_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) fatal("cannot block SIGINT and SIGTERM");
+    std::thread([set] {
+        for (;;) {
+            int sig = 0;
+            if (sigwait(&set, &sig) != 0) continue;
+            stop_asked.store(true);
+            const std::lock_guard<std::mutex> hold(current_lock);
+            if (current && current->wake) current->wake();
+        }
+    }).detach();
+}
+
+} // namespace
+
+void start(const options& opts) {
+    set_fixed_seed(opts.seed);
+    frames_per_s = opts.frames_per_s;
+    catch_stop_signals();
+    const display* d = opts.headless ? &headless_display : &window_display;
+    std::string error;
+    if (d->open && !d->open(opts, error)) {
+        std::fprintf(stderr, "brownian: cannot open a window (%s); --headless runs without one\n",
+                     error.c_str());
+        quit(1);
+    }
+    shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
+    next_frame.assign(shown_frame.size(), 0);
+    {
+        const std::lock_guard<std::mutex> hold(current_lock);
+        current = d;
+    }
+    if (d->set_title) d->set_title("brownian");
+}
+
+void quit(int status) {
+    if (quitting) std::exit(status); // a clean-up that quits ends the clean-ups
+    quitting = true;
+    while (!clean_ups.empty()) {
+        void (*fn)() = clean_ups.back();
+        clean_ups.pop_back();
+        fn();
+    }
+    const display* d = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(current_lock);
+        std::swap(d, current);
+    }
+    if (d && d->close) d->close();
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+void fatal(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::fputs("brownian: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+    quit(1);
+}
+
+void on_quit(void (*fn)()) { clean_ups.push_back(fn); }
+
+void look_frame() {
+    check_stop();
+    if (!current) return;
+    bool show = true;
+    const std::uint64_t sleep = pace(frame_pace, current->ticks_ms(), frames_per_s, show);
+    if (sleep > 0) current->sleep_ms(static_cast<std::uint32_t>(sleep));
+    if (show) present_if_changed();
+    pump(0);
+    check_stop();
+}
+
+void attend(int wait_ms) {
+    check_stop();
+    present_if_changed();
+    pump(wait_ms);
+    check_stop();
+}
+
+void keys_ran_out(bool blocking) {
+    if (current == &headless_display) quit(0);
+    if (!current && blocking)
+        fatal("the keyboard was read with no key waiting and no display to type one");
+}
+
+std::uint64_t pace(pacer& p, std::uint64_t now_ms, int fps, bool& show) {
+    show = true;
+    if (fps <= 0) return 0;
+    if (p.running) {
+        ++p.frames;
+        const std::uint64_t fps_u = static_cast<std::uint64_t>(fps);
+        const std::uint64_t due = p.start_ms + p.frames * 1000 / fps_u;
+        if (now_ms <= due) {
+            p.skipped = false;
+            return due - now_ms;
+        }
+        if ((now_ms - due) * fps_u <= 1000) {
+            show = p.skipped;
+            p.skipped = !show;
+            return 0;
+        }
+    }
+    p = pacer{now_ms, 0, true, false};
+    return 0;
+}
+
+} // namespace pc
