@@ -61,7 +61,10 @@ bool open(const options& opts, std::string& error) {
     window = SDL_CreateWindow("brownian", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               shown_w * opts.scale, shown_h * opts.scale, flags);
     if (!window) return open_failed(error, "no window");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // With --fps 0 nothing holds the frames back, not even the monitor.
+    Uint32 render_flags = SDL_RENDERER_ACCELERATED;
+    if (opts.frames_per_s != 0) render_flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, render_flags);
     // No accelerated renderer (Xvfb, a remote X server): SDL's own, without vsync.
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return open_failed(error, "no renderer");

@@ -1,0 +1,112 @@
+// pngprobe: the colours of a PNG's pixels, for the end-to-end tests.
+//
+//   pngprobe FILE [--area L,T,W,H] PROBE...
+//     X,Y          prints X,Y=RRGGBB
+//     X,Y=RRGGBB   the pixel must have this colour
+//     X,Y~RRGGBB   the pixel or one of its eight neighbours must have it (thin lines after
+//                  scaling)
+//     --area       X and Y are pixels of the 640 x 350 screen, shown stretched over the
+//                  rectangle of W x H at (L, T) of the file (a window on a bigger screen);
+//                  each probe looks at the middle of its pixel's block
+//
+// Exit status: 0 every probe holds, 1 a probe failed (each failure is printed), 2 bad usage or
+// a file that cannot be read.
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct picture {
+    int w = 0;
+    int h = 0;
+    std::vector<png_byte> rgb;
+    int at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return -1;
+        const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
+        return rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+    }
+};
+
+bool load(const char* path, picture& p) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path)) {
+        std::fprintf(stderr, "pngprobe: %s: %s\n", path, image.message);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    p.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
+        std::fprintf(stderr, "pngprobe: %s: %s\n", path, image.message);
+        return false;
+    }
+    p.w = static_cast<int>(image.width);
+    p.h = static_cast<int>(image.height);
+    return true;
+}
+
+int usage() {
+    std::fputs("usage: pngprobe FILE [--area L,T,W,H] X,Y[=RRGGBB|~RRGGBB]...\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    picture p;
+    if (!load(argv[1], p)) return 2;
+    int left = 0;
+    int top = 0;
+    int area_w = 0;
+    int area_h = 0;
+    bool area = false;
+    int failed = 0;
+    for (int n = 2; n < argc; ++n) {
+        const std::string arg = argv[n];
+        if (arg == "--area") {
+            if (n + 1 == argc ||
+                std::sscanf(argv[++n], "%d,%d,%d,%d", &left, &top, &area_w, &area_h) != 4)
+                return usage();
+            area = true;
+            continue;
+        }
+        int x = 0;
+        int y = 0;
+        char how = 0;
+        unsigned want = 0;
+        int used = 0;
+        const int got =
+            std::sscanf(arg.c_str(), "%d,%d%n%c%6x%n", &x, &y, &used, &how, &want, &used);
+        if (got < 2 || used != static_cast<int>(arg.size()) || (got == 3) ||
+            (got == 4 && how != '=' && how != '~'))
+            return usage();
+        int fx = x;
+        int fy = y;
+        if (area) {
+            fx = left + (2 * x + 1) * area_w / (2 * 640);
+            fy = top + (2 * y + 1) * area_h / (2 * 350);
+        }
+        const int have = p.at(fx, fy);
+        if (got == 2) {
+            std::printf("%d,%d=%06X\n", x, y, static_cast<unsigned>(have));
+            continue;
+        }
+        bool ok = have == static_cast<int>(want);
+        if (!ok && how == '~')
+            for (int dy = -1; dy <= 1 && !ok; ++dy)
+                for (int dx = -1; dx <= 1 && !ok; ++dx)
+                    ok = p.at(fx + dx, fy + dy) == static_cast<int>(want);
+        if (!ok) {
+            std::printf("%s: %s: pixel %d,%d is %06X\n", argv[1], arg.c_str(), fx, fy,
+                        static_cast<unsigned>(have));
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}
