@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -55,7 +57,21 @@ bool open(const options& opts, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Whole screen pixels, no blur: each becomes a block of the same colour.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    // With only DISPLAY set, X11 alone: Wayland's attempt would only print its own complaints.
+    if (!asked && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return open_failed(error, "no display");
+    // SDL falls back to drivers that show nothing; only a user who names one gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!asked && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display: no X11 or Wayland server answers";
+        close_window();
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("brownian", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
