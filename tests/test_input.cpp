@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -472,6 +473,38 @@ TEST_F(Keyboard, HeadlessLooksKeepThePaceOnItsClock) {
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "ms 1000\n");
+}
+
+// SIGTERM ends the program at its next look, with status 0; a program that stops looking ends
+// at a second signal, with the shell's status for it.
+TEST_F(Keyboard, SignalsEndTheProgram) {
+    EXPECT_EXIT(
+        {
+            script("wait 1000000");
+            pc::options o;
+            o.headless = true;
+            pc::start(o);
+            ::kill(::getpid(), SIGTERM);
+            for (int n = 0; n < 5000; ++n) {
+                look();
+                ::usleep(1000);
+            }
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            pc::options o;
+            o.headless = true;
+            pc::start(o);
+            // Signals do not queue: send until one arrives after the first was taken.
+            for (int n = 0; n < 500; ++n) {
+                ::kill(::getpid(), SIGINT);
+                ::usleep(10000);
+            }
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "");
 }
 
 // ---- the pace ------------------------------------------------------------------------------

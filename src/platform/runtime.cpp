@@ -55,7 +55,9 @@ void pump(int wait_ms) {
 }
 
 // SIGINT and SIGTERM are blocked in every thread and taken here, so that a display waiting for
-// events can be woken (a signal handler could not call into the display).
+// events can be woken (a signal handler could not call into the display). The program ends at
+// its next look at the keyboard; a second signal before that ends it at once, for a program
+// that has stopped looking.
 void catch_stop_signals() {
     sigset_t set;
     sigemptyset(&set);
@@ -66,7 +68,7 @@ void catch_stop_signals() {
         for (;;) {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) continue;
-            stop_asked.store(true);
+            if (stop_asked.exchange(true)) std::_Exit(128 + sig);
             const std::lock_guard<std::mutex> hold(current_lock);
             if (current && current->wake) current->wake();
         }
