@@ -5,12 +5,13 @@
 #
 #   window.sh BROWNIAN PNGPROBE WORKDIR
 #
-# Exit status 77 (skipped) when Xvfb, xdotool or ImageMagick's import is not installed.
+# Exit status 77 (skipped) when Xvfb or xdotool is not installed.
 set -uo pipefail
 brownian=$1 pngprobe=$2 work=$3
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
+command -v import >/dev/null || { echo "no import: install imagemagick to take the screen"; exit 1; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 xvfb_pid='' brownian_pid=''
@@ -37,7 +38,7 @@ start() {
   brownian_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian$' | head -n1)
   [ -n "$wid" ] || { echo "no window"; cat stderr.txt; exit 1; }
-  xdotool windowfocus --sync "$wid"
+  timeout 10 xdotool windowfocus --sync "$wid"
   locate
 }
 locate() {
@@ -75,7 +76,7 @@ expect menu --area "$area" "${frame[@]}" 2,340=5555FF 162,340=AAAAAA 482,340=AAA
 xdotool key Right
 expect right --area "$area" 2,340=AAAAAA 162,340=5555FF
 # A wider window: the picture keeps its shape between black borders.
-xdotool windowsize --sync "$wid" 800 480
+timeout 10 xdotool windowsize --sync "$wid" 800 480
 locate
 left=${area%%,*} rest=${area#*,}
 top=${rest%%,*}
