@@ -230,6 +230,12 @@ TEST(KeyScript, FaultsNameTheWordAndItsLine) {
         EXPECT_EQ(e.word, r.word);
         EXPECT_FALSE(e.what.empty());
     }
+    // A NUL byte is no separator: it makes a word of its own that no key types.
+    std::vector<pc::script_step> steps;
+    pc::script_error e;
+    ASSERT_FALSE(pc::parse_script(std::string_view("right\n\0", 7), steps, e));
+    EXPECT_EQ(e.line, 2);
+    EXPECT_EQ(e.word, std::string(1, '\0'));
 }
 
 class ScriptFile : public ::testing::Test {

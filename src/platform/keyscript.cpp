@@ -22,6 +22,10 @@ struct token {
     bool quoted = false;
 };
 
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
+}
+
 // Splits the script into words; a quoted text is one word and may hold spaces and #.
 bool tokenize(std::string_view s, std::vector<token>& out, script_error& error) {
     int line = 1;
@@ -31,7 +35,7 @@ bool tokenize(std::string_view s, std::vector<token>& out, script_error& error) 
         if (c == '\n') {
             ++line;
             ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+        } else if (is_space(c)) {
             ++i;
         } else if (c == '#') {
             while (i < s.size() && s[i] != '\n')
@@ -47,7 +51,7 @@ bool tokenize(std::string_view s, std::vector<token>& out, script_error& error) 
             i = end + 1;
         } else {
             const std::size_t start = i;
-            while (i < s.size() && !std::strchr(" \t\r\v\f\n#", s[i]))
+            while (i < s.size() && s[i] != '#' && !is_space(s[i]))
                 ++i;
             out.push_back({std::string(s.substr(start, i - start)), line, false});
         }

@@ -1,7 +1,8 @@
 #include "platform/options.h"
 
-#include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace pc {
 
