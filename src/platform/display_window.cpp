@@ -81,7 +81,7 @@ bool open(const options& opts, std::string& error) {
     Uint32 render_flags = SDL_RENDERER_ACCELERATED;
     if (opts.frames_per_s != 0) render_flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer = SDL_CreateRenderer(window, -1, render_flags);
-    // No accelerated renderer (Xvfb, a remote X server): SDL's own, without vsync.
+    // No accelerated renderer (an X server without GL): SDL's own, without vsync.
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return open_failed(error, "no renderer");
     if (SDL_RenderSetLogicalSize(renderer, shown_w, shown_h) != 0)
