@@ -2,6 +2,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,6 +86,30 @@ void span(int y, int x0, int x1, int color) {
     x1 = std::min(x1, c.right);
     if (x0 > x1) return;
     std::memset(active_row(y) + x0, color, static_cast<std::size_t>(x1 - x0 + 1));
+}
+
+// n bytes of one colour at p. A ball's rows are mostly short: up to 16 bytes are two
+// overlapping stores.
+void run(std::uint8_t* p, int n, std::uint8_t color) {
+    if (n > 16) {
+        std::memset(p, color, static_cast<std::size_t>(n));
+        return;
+    }
+    const std::uint64_t eight = 0x0101010101010101ull * color;
+    if (n >= 8) {
+        std::memcpy(p, &eight, 8);
+        std::memcpy(p + n - 8, &eight, 8);
+    } else if (n >= 4) {
+        const auto four = static_cast<std::uint32_t>(eight);
+        std::memcpy(p, &four, 4);
+        std::memcpy(p + n - 4, &four, 4);
+    } else if (n >= 2) {
+        const auto two = static_cast<std::uint16_t>(eight);
+        std::memcpy(p, &two, 2);
+        std::memcpy(p + n - 2, &two, 2);
+    } else {
+        *p = color;
+    }
 }
 
 void plot(int x, int y, int color) {
@@ -221,51 +246,134 @@ int getpixel(int x, int y) {
 // The outline is every pixel of the ellipse with a horizontal or vertical neighbour outside it,
 // drawn in the drawing colour; the rest is filled in the fill colour. Each row is a fill span
 // flanked by two outline spans.
+
+namespace {
+
+// Row dy of an ellipse, the same as row -dy: pixels with |dx| <= h belong to it, those with
+// |dx| <= inner are filled (inner -1: the whole row is outline).
+struct ellipse_row {
+    std::int16_t h;
+    std::int16_t inner;
+};
+
+// The rows |dy| = from .. to (0 <= from <= to <= b) of the ellipse with 2a + 1 = ta and
+// 2b + 1 = tb, into rows[dy].
+void shape_rows(std::uint64_t ta, std::uint64_t tb, int from, int to, ellipse_row* rows) {
+    const int a = static_cast<int>(ta / 2);
+    const int b = static_cast<int>(tb / 2);
+    const std::uint64_t ta2 = ta * ta;
+    const std::uint64_t tb2 = tb * tb;
+    // Half-width of row dy: the largest h with 4 h^2 tb2 < ta2 (tb2 - 4 dy^2), -1 beyond b.
+    // The right side is odd, so the square root's estimate is off by at most a step of
+    // rounding, which the exact test settles.
+    const double scale = static_cast<double>(ta2) / (4.0 * static_cast<double>(tb2));
+    auto half = [&](int dy) {
+        dy = std::abs(dy);
+        if (dy > b) return -1;
+        const std::uint64_t across = tb2 - 4 * static_cast<std::uint64_t>(dy) * dy;
+        const std::uint64_t limit = ta2 * across;
+        int h = std::min(a, static_cast<int>(std::sqrt(scale * static_cast<double>(across))));
+        while (h > 0 && 4 * static_cast<std::uint64_t>(h) * h * tb2 >= limit)
+            --h;
+        while (h < a && 4 * static_cast<std::uint64_t>(h + 1) * (h + 1) * tb2 < limit)
+            ++h;
+        return h;
+    };
+    int h_prev = half(from - 1);
+    int h = half(from);
+    for (int dy = from; dy <= to; ++dy) {
+        const int h_next = half(dy + 1);
+        // Pixels with |dx| <= inner have all four neighbours inside.
+        rows[dy] = {static_cast<std::int16_t>(h),
+                    static_cast<std::int16_t>(std::min({h - 1, h_prev, h_next}))};
+        h_prev = h;
+        h = h_next;
+    }
+}
+
+// The rows of the shapes drawn lately. The balls of a frame come in few shapes, the same from
+// frame to frame, so their rows are worked out once.
+constexpr int cached_a = 255;
+constexpr int cached_b = 63;
+struct cached_shape {
+    int a = -1;
+    int b = -1;
+    std::array<ellipse_row, cached_b + 1> rows;
+};
+std::array<cached_shape, 256> shapes;
+
+// The rows of a shape too wide or too tall for the cache, as far as they can be seen.
+std::array<ellipse_row, 32768> tall_rows;
+
+// One row of an ellipse that the clipping leaves whole, centred on p.
+void whole_row(std::uint8_t* p, ellipse_row r, std::uint8_t fill, std::uint8_t edge) {
+    if (r.inner < 0) {
+        run(p - r.h, 2 * r.h + 1, edge);
+        return;
+    }
+    const int outline = r.h - r.inner;
+    run(p - r.inner, 2 * r.inner + 1, fill);
+    run(p - r.h, outline, edge);
+    run(p + r.inner + 1, outline, edge);
+}
+
+// One row that the clipping may cut, in screen coordinates.
+void clipped_row(int y, int cx, ellipse_row r, int fill, int edge) {
+    if (r.inner < 0) {
+        span(y, cx - r.h, cx + r.h, edge);
+        return;
+    }
+    span(y, cx - r.inner, cx + r.inner, fill);
+    span(y, cx - r.h, cx - r.inner - 1, edge);
+    span(y, cx + r.inner + 1, cx + r.h, edge);
+}
+
+} // namespace
+
 void fillellipse(int x, int y, int xradius, int yradius) {
     const std::uint64_t ta = radius_term(xradius); // 2a + 1
     const std::uint64_t tb = radius_term(yradius); // 2b + 1
     const int a = static_cast<int>(ta / 2);
     const int b = static_cast<int>(tb / 2);
-    const std::uint64_t ta2 = ta * ta;
-    const std::uint64_t tb2 = tb * tb;
     const int cx = vga.view.left + x;
     const int cy = vga.view.top + y;
+    const rect& c = vga.clip;
+    if (cx + a < c.left || cx - a > c.right || cy + b < c.top || cy - b > c.bottom) return;
 
-    // Half-width of row dy, -1 beyond the ellipse. The half-width only shrinks as |dy| grows,
-    // so each row starts from the one before.
-    int h_at = a; // for the row being advanced
-    int dy_at = -1;
-    auto half = [&](int dy) {
-        if (dy > b) return -1;
-        while (dy_at < dy) {
-            ++dy_at;
-            const std::uint64_t rows = tb2 - 4 * static_cast<std::uint64_t>(dy_at) * dy_at;
-            const std::uint64_t limit = ta2 * rows;
-            while (h_at >= 0 && 4 * static_cast<std::uint64_t>(h_at) * h_at * tb2 >= limit)
-                --h_at;
-        }
-        return h_at;
-    };
+    // Only the rows |dy| from first to last can be seen: below first neither mirror row can.
+    int first = 0;
+    if (cy < c.top) first = c.top - cy;
+    if (cy > c.bottom) first = cy - c.bottom;
+    const int last = std::min(b, std::max(c.bottom - cy, cy - c.top));
 
-    int h = half(0);
-    int h_next = half(1);
-    int h_prev = h_next; // row -1 mirrors row 1
-    for (int dy = 0; dy <= b; ++dy) {
-        // Pixels with |dx| <= inner have all four neighbours inside.
-        const int inner = std::min({h - 1, h_prev, h_next});
-        for (int row : {cy - dy, cy + dy}) {
-            if (inner >= 0) {
-                span(row, cx - inner, cx + inner, vga.fill);
-                span(row, cx - h, cx - inner - 1, vga.color);
-                span(row, cx + inner + 1, cx + h, vga.color);
-            } else {
-                span(row, cx - h, cx + h, vga.color);
-            }
-            if (dy == 0) break;
+    const ellipse_row* rows = nullptr;
+    if (a <= cached_a && b <= cached_b) {
+        cached_shape& s = shapes[static_cast<std::size_t>(a * 67 + b) % shapes.size()];
+        if (s.a != a || s.b != b) {
+            shape_rows(ta, tb, 0, b, s.rows.data());
+            s.a = a;
+            s.b = b;
         }
-        h_prev = h;
-        h = h_next;
-        h_next = half(dy + 2);
+        rows = s.rows.data();
+    } else {
+        shape_rows(ta, tb, first, last, tall_rows.data());
+        rows = tall_rows.data();
+    }
+
+    const auto fill = static_cast<std::uint8_t>(vga.fill);
+    const auto edge = static_cast<std::uint8_t>(vga.color);
+    if (cx - a >= c.left && cx + a <= c.right) {
+        for (int dy = first; dy <= last; ++dy) {
+            if (cy - dy >= c.top && cy - dy <= c.bottom)
+                whole_row(active_row(cy - dy) + cx, rows[dy], fill, edge);
+            if (dy > 0 && cy + dy >= c.top && cy + dy <= c.bottom)
+                whole_row(active_row(cy + dy) + cx, rows[dy], fill, edge);
+        }
+        return;
+    }
+    for (int dy = first; dy <= last; ++dy) {
+        clipped_row(cy - dy, cx, rows[dy], fill, edge);
+        if (dy > 0) clipped_row(cy + dy, cx, rows[dy], fill, edge);
     }
 }
 
