@@ -8,6 +8,10 @@
 
 #include "platform/font.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace pc {
 
 namespace {
@@ -40,14 +44,21 @@ constexpr rgb shown(const dac_entry& e) {
     return channel(e[0]) << 16 | channel(e[1]) << 8 | channel(e[2]);
 }
 
-// Page bytes are always 0..15, but the lookup covers every byte value so the conversion loop
-// needs no mask.
-using lookup = std::array<rgb, 256>;
+// What each colour number shows as. Page bytes are always 0..15, but the lookup covers every
+// byte value so the plain conversion loop needs no mask. The same colours, byte by byte of the
+// pixel in memory (blue, green, red, 0), serve the conversion that looks up 16 pixels at once.
+struct lookup {
+    std::array<rgb, 256> shown;
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 4> bytes;
+};
 
 constexpr lookup make_lookup(const std::array<dac_entry, 16>& dac) {
     lookup l{};
     for (int i = 0; i < 256; ++i)
-        l[i] = shown(dac[i & 15]);
+        l.shown[i] = shown(dac[i & 15]);
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 16; ++i)
+            l.bytes[k][i] = static_cast<std::uint8_t>(l.shown[i] >> (8 * k));
     return l;
 }
 
@@ -381,11 +392,52 @@ const std::uint8_t* page_pixels(int page) { return pages[page & 1]; }
 
 std::uint8_t* active_page_pixels() { return pages[vga.active]; }
 
-rgb palette_rgb(int index) { return vga.shown[index & 15]; }
+rgb palette_rgb(int index) { return vga.shown.shown[index & 15]; }
+
+#if defined(__x86_64__)
+// Sixteen pixels at a time: each byte plane of the 16 colours is one register, and a byte
+// shuffle looks up all 16 indices in it at once.
+__attribute__((target("ssse3"))) static void convert_16(const std::uint8_t* p, rgb* out,
+                                                        const lookup& l) {
+    static_assert(screen_w * screen_h % 16 == 0);
+    auto plane = [&](int k) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(l.bytes[k].data()));
+    };
+    const __m128i blue = plane(0);
+    const __m128i green = plane(1);
+    const __m128i red = plane(2);
+    const __m128i top = plane(3);
+    const __m128i planes_mask = _mm_set1_epi8(15);
+    for (int i = 0; i < screen_w * screen_h; i += 16) {
+        const __m128i index =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), planes_mask);
+        const __m128i b = _mm_shuffle_epi8(blue, index);
+        const __m128i g = _mm_shuffle_epi8(green, index);
+        const __m128i r = _mm_shuffle_epi8(red, index);
+        const __m128i x = _mm_shuffle_epi8(top, index);
+        const __m128i bg_lo = _mm_unpacklo_epi8(b, g);
+        const __m128i bg_hi = _mm_unpackhi_epi8(b, g);
+        const __m128i rx_lo = _mm_unpacklo_epi8(r, x);
+        const __m128i rx_hi = _mm_unpackhi_epi8(r, x);
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(bg_lo, rx_lo));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_lo, rx_lo));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_hi, rx_hi));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, rx_hi));
+    }
+}
+#endif
 
 void convert_visual(rgb* out) {
     const std::uint8_t* p = pages[vga.visual];
-    const rgb* l = vga.shown.data();
+#if defined(__x86_64__)
+    static const bool have_ssse3 = __builtin_cpu_supports("ssse3");
+    if (have_ssse3) {
+        convert_16(p, out, vga.shown);
+        return;
+    }
+#endif
+    const rgb* l = vga.shown.shown.data();
     for (int i = 0; i < screen_w * screen_h; ++i)
         out[i] = l[p[i]];
 }
