@@ -88,8 +88,11 @@ void start(const options& opts) {
                      error.c_str());
         quit(1);
     }
-    shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
-    next_frame.assign(shown_frame.size(), 0);
+    // Only a display that shows frames needs the two frames (1.75 MB).
+    if (d->present) {
+        shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
+        next_frame.assign(shown_frame.size(), 0);
+    }
     {
         const std::lock_guard<std::mutex> hold(current_lock);
         current = d;
