@@ -99,14 +99,24 @@ void span(int y, int x0, int x1, int color) {
     std::memset(active_row(y) + x0, color, static_cast<std::size_t>(x1 - x0 + 1));
 }
 
-// n bytes of one colour at p. A ball's rows are mostly short: up to 16 bytes are two
-// overlapping stores.
+// n bytes (n >= 1) of one colour at p. A ball's rows are short: up to 64 bytes are two or four
+// overlapping stores of the widest size that fits, cheaper than a call to memset.
 void run(std::uint8_t* p, int n, std::uint8_t color) {
+    const std::uint64_t eight = 0x0101010101010101ull * color;
     if (n > 16) {
-        std::memset(p, color, static_cast<std::size_t>(n));
+        if (n > 64) {
+            std::memset(p, color, static_cast<std::size_t>(n));
+            return;
+        }
+        const std::uint64_t sixteen[2] = {eight, eight};
+        std::memcpy(p, sixteen, 16);
+        std::memcpy(p + n - 16, sixteen, 16);
+        if (n > 32) {
+            std::memcpy(p + 16, sixteen, 16);
+            std::memcpy(p + n - 32, sixteen, 16);
+        }
         return;
     }
-    const std::uint64_t eight = 0x0101010101010101ull * color;
     if (n >= 8) {
         std::memcpy(p, &eight, 8);
         std::memcpy(p + n - 8, &eight, 8);
@@ -316,16 +326,11 @@ std::array<cached_shape, 256> shapes;
 // The rows of a shape too wide or too tall for the cache, as far as they can be seen.
 std::array<ellipse_row, 32768> tall_rows;
 
-// One row of an ellipse that the clipping leaves whole, centred on p.
+// One row of an ellipse that the clipping leaves whole, centred on p: the outline colour over
+// the whole row, then the fill over its middle.
 void whole_row(std::uint8_t* p, ellipse_row r, std::uint8_t fill, std::uint8_t edge) {
-    if (r.inner < 0) {
-        run(p - r.h, 2 * r.h + 1, edge);
-        return;
-    }
-    const int outline = r.h - r.inner;
-    run(p - r.inner, 2 * r.inner + 1, fill);
-    run(p - r.h, outline, edge);
-    run(p + r.inner + 1, outline, edge);
+    run(p - r.h, 2 * r.h + 1, edge);
+    if (r.inner >= 0) run(p - r.inner, 2 * r.inner + 1, fill);
 }
 
 // One row that the clipping may cut, in screen coordinates.
