@@ -428,6 +428,58 @@ TEST_F(Graphics, FillellipseIsClippedAtEveryEdge) {
     }
 }
 
+// Every pixel of the screen after one ellipse on a black page, against the rule.
+::testing::AssertionResult screen_shows_ellipse(int cx, int cy, int a, int b) {
+    for (int y = 0; y < pc::screen_h; ++y)
+        for (int x = 0; x < pc::screen_w; ++x) {
+            const int want = std::max(ellipse_colour(x, y, cx, cy, a, b), 0);
+            if (at(0, x, y) != want)
+                return ::testing::AssertionFailure()
+                       << "at (" << x << ", " << y << "): " << at(0, x, y) << ", not " << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Tall, wide and huge ellipses, whole or running off the screen on any side.
+TEST_F(Graphics, FillellipseOfAnySizeFollowsItsRule) {
+    const struct {
+        int cx, cy, a, b;
+    } cases[] = {
+        {320, 175, 5, 150},    {320, 175, 300, 20},   {320, 175, 400, 30},
+        {100, -150, 8, 200},   {500, 480, 120, 170},  {320, 175, 20000, 100},
+        {320, 175, 90, 30000}, {-200, 175, 260, 300}, {320, 175, 32767, 32767},
+        {700, -20, 100, 64},   {-30, 340, 256, 63},
+    };
+    for (const auto& c : cases) {
+        start();
+        draw_ellipse(c.cx, c.cy, c.a, c.b);
+        EXPECT_TRUE(screen_shows_ellipse(c.cx, c.cy, c.a, c.b))
+            << "centre " << c.cx << ", " << c.cy << ", radii " << c.a << ", " << c.b;
+    }
+}
+
+// Shapes drawn one after another, in two orders and first cut by the edge of the screen, each
+// come out as their own rule says: none takes the rows of one drawn before it.
+TEST_F(Graphics, FillellipseShapesAfterOneAnother) {
+    std::vector<std::pair<int, int>> radii;
+    for (int a = 0; a <= 24; ++a)
+        for (int b = 0; b <= 24; ++b)
+            radii.push_back({a, b});
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [a, b] : radii) {
+            start();
+            draw_ellipse(3, -8, a, b);
+            start();
+            draw_ellipse(320, 175, a, b);
+            for (int y = 175 - 25; y <= 175 + 25; ++y)
+                for (int x = 320 - 25; x <= 320 + 25; ++x)
+                    ASSERT_EQ(at(0, x, y), std::max(ellipse_colour(x, y, 320, 175, a, b), 0))
+                        << "radii " << a << ", " << b << " at (" << x << ", " << y << ")";
+        }
+        std::reverse(radii.begin(), radii.end());
+    }
+}
+
 // ---- text -----------------------------------------------------------------------------------
 
 // Texts with a capital, a tall lowercase letter or a digit: the ink's top-left corner is (x, y).

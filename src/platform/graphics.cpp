@@ -289,7 +289,6 @@ void shape_rows(std::uint64_t ta, std::uint64_t tb, int from, int to, ellipse_ro
     // rounding, which the exact test settles.
     const double scale = static_cast<double>(ta2) / (4.0 * static_cast<double>(tb2));
     auto half = [&](int dy) {
-        dy = std::abs(dy);
         if (dy > b) return -1;
         const std::uint64_t across = tb2 - 4 * static_cast<std::uint64_t>(dy) * dy;
         const std::uint64_t limit = ta2 * across;
@@ -300,14 +299,13 @@ void shape_rows(std::uint64_t ta, std::uint64_t tb, int from, int to, ellipse_ro
             ++h;
         return h;
     };
-    int h_prev = half(from - 1);
     int h = half(from);
     for (int dy = from; dy <= to; ++dy) {
         const int h_next = half(dy + 1);
-        // Pixels with |dx| <= inner have all four neighbours inside.
+        // Pixels with |dx| <= inner have all four neighbours inside: the row farther from the
+        // centre is the narrower of the two next to it (at dy = 0 both are row 1).
         rows[dy] = {static_cast<std::int16_t>(h),
-                    static_cast<std::int16_t>(std::min({h - 1, h_prev, h_next}))};
-        h_prev = h;
+                    static_cast<std::int16_t>(std::min(h - 1, h_next))};
         h = h_next;
     }
 }
