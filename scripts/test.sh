@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs="$(nproc)"
 
-echo "== build and test (RelWithDebInfo, -Werror)"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROWNIAN_WERROR=ON >/dev/null
+echo "== build and test (RelWithDebInfo, -Werror; the benchmarks are built too)"
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROWNIAN_WERROR=ON -DBROWNIAN_BENCH=ON \
+  >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 

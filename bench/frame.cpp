@@ -1,0 +1,106 @@
+// The parts of one animation frame at 100 molecules, whole headless frames at 2 to 100
+// molecules, and the conversion of the visual page beside a memcpy of the same size.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "model/model.h"
+#include "model/state.h"
+#include "platform/clib.h"
+#include "platform/graphics.h"
+#include "render/render.h"
+#include "scene.h"
+
+namespace {
+
+// Every pair tested, the responses and the steps of one frame, as the animation loop does them,
+// each time from the same seeded table so that every iteration does the same work.
+void physics(benchmark::State& state) {
+    running_scene(100);
+    std::array<molrec, table_size> table;
+    std::copy(std::begin(molekul), std::end(molekul), table.begin());
+    const std::int16_t live = brm;
+    for (auto _ : state) {
+        std::copy(table.begin(), table.end(), std::begin(molekul));
+        brm = live;
+        pc::srand(bench_seed);
+        for (int i = 0; i < brmol - 1; ++i) {
+            for (int j = i + 1; j < brmol; ++j)
+                if (provsud(i, j) == 1) menjajbrz(i, j);
+            promenaxyz(i);
+        }
+        promenaxyz(brmol - 1);
+        benchmark::DoNotOptimize(molekul);
+    }
+}
+BENCHMARK(physics)->ComputeStatistics("min", fastest);
+
+void scene_with_panel(benchmark::State& state) {
+    running_scene(100);
+    pr = 1;
+    for (auto _ : state) {
+        crtanje();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(scene_with_panel)->ComputeStatistics("min", fastest);
+
+constexpr int frames_per_run = 100;
+
+// Whole frames of simulacija on the headless display, each iteration one run of frames_per_run
+// frames; the first run starts from the seeded table, the later ones go on from the last.
+void headless_frames(benchmark::State& state) {
+    seeded_scene(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        run_frames(frames_per_run);
+    state.counters["frames_per_s"] = benchmark::Counter(
+        static_cast<double>(frames_per_run), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(headless_frames)
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(50)
+    ->Arg(100)
+    ->ComputeStatistics("min", fastest);
+
+constexpr std::size_t frame_pixels = static_cast<std::size_t>(pc::screen_w) * pc::screen_h;
+
+void convert(benchmark::State& state) {
+    running_scene(100);
+    crtanje();
+    crtanje(); // the visual page now holds a frame of balls with the panel
+    std::vector<pc::rgb> out(frame_pixels);
+    for (auto _ : state) {
+        pc::convert_visual(out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(out.size() * sizeof(pc::rgb)));
+}
+BENCHMARK(convert)->ComputeStatistics("min", fastest);
+
+// A copy of the converted frame's size: what the conversion costs at the least.
+void convert_memcpy(benchmark::State& state) {
+    std::vector<pc::rgb> in(frame_pixels, 0x5555FFu);
+    std::vector<pc::rgb> out(frame_pixels);
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), out.size() * sizeof(pc::rgb));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(out.size() * sizeof(pc::rgb)));
+}
+BENCHMARK(convert_memcpy)->ComputeStatistics("min", fastest);
+
+} // namespace
+
+double frame_us(int count) {
+    return measured_us("headless_frames/" + std::to_string(count)) / frames_per_run;
+}

@@ -1,0 +1,43 @@
+#include "scene.h"
+
+#include <cstdint>
+
+#include "model/animation.h"
+#include "model/model.h"
+#include "model/state.h"
+#include "platform/clib.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keyscript.h"
+#include "shell/shell.h"
+
+void seeded_scene(int count) {
+    reset_state();
+    derive_masa();
+    grafika();
+    pc::setactivepage(1);
+    okvir();
+    pc::setactivepage(0);
+    okvir();
+    pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
+    pc::reset_keyboard();
+    brmol = static_cast<std::int16_t>(count);
+    pc::srand(bench_seed);
+    rnd();
+}
+
+void run_frames(long frames) {
+    // The first frames - 1 looks at the keyboard find no key, the next one finds Esc.
+    std::vector<pc::script_step> script(2);
+    script[0].kind = pc::script_step::wait;
+    script[0].count = frames - 1;
+    script[1].kind = pc::script_step::key;
+    script[1].word = 0x011B;
+    pc::use_script(script);
+    simulacija();
+}
+
+void running_scene(int count) {
+    seeded_scene(count);
+    run_frames(1000);
+}

@@ -1,0 +1,27 @@
+// What the benchmarks share: a screen and a molecule table set up from a fixed seed, whole runs
+// of the animation, and the figures that main prints after the benchmarks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr unsigned bench_seed = 7;
+
+// The menu's screen on both pages, default settings, brmol = count and a table of count
+// molecules from rnd() with the random generator seeded by bench_seed: the first frame of a run,
+// with the molecules still on the faces they entered by.
+void seeded_scene(int count);
+// One run of simulacija on the headless display that draws `frames` frames and ends on Esc.
+void run_frames(long frames);
+// seeded_scene(count) after a first run of 1000 frames: molecules spread through the box, as
+// they are most of the time a run is watched. The table is in depth order.
+void running_scene(int count);
+
+// The least of a benchmark's repetitions: on a shared machine the run least disturbed by others.
+double fastest(const std::vector<double>& times);
+
+// The time per iteration (microseconds) of the benchmark `name` in this run, 0 when it did not
+// run.
+double measured_us(const std::string& name);
+// The time of one whole headless frame (microseconds) at `count` molecules in this run.
+double frame_us(int count);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds brownian and its benchmarks as scripts/run.sh builds the
+# program (Release) and runs them: the figures of the README's Performance section. Each
+# benchmark is repeated and the fastest repetition is kept, which on a shared machine is the one
+# least disturbed by others. Then the peak resident memory of a run of 2000 frames at 100
+# molecules, headless and, when Xvfb is there, in the window. Arguments go to the benchmark
+# program (for instance --benchmark_filter=balls).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBROWNIAN_TESTS=OFF -DBROWNIAN_BENCH=ON \
+  >/dev/null
+cmake --build build/bench -j"$(nproc)" --target brownian brownian_bench
+build/bench/bench/brownian_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  "$@"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cat >"$work/run.keys" <<'KEYS'
+right enter          # "Podesavanje"
+enter "100" enter    # 100 molecules
+esc
+right enter          # "Simulacija"
+wait 2000
+quit
+KEYS
+program=build/bench/src/shell/brownian
+echo
+/usr/bin/time -f %M -o "$work/headless" "$program" --headless --seed 7 --keys "$work/run.keys"
+echo "peak resident memory, headless: $(cat "$work/headless") kB"
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    /usr/bin/time -f %M -o "$work/window" "$program" --fps 0 --seed 7 --keys "$work/run.keys"
+  echo "peak resident memory, in the window (Xvfb): $(cat "$work/window") kB"
+fi
