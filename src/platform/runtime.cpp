@@ -36,6 +36,8 @@ bool frame_shown = false;
 
 std::vector<void (*)()> clean_ups;
 bool quitting = false;
+void (*quit_hook)(int) = nullptr;
+void (*look_hook)(bool) = nullptr;
 
 void check_stop() {
     if (stop_asked.load()) quit(0);
@@ -101,6 +103,7 @@ void start(const options& opts) {
 }
 
 void quit(int status) {
+    if (quit_hook) quit_hook(status);
     if (quitting) std::exit(status); // a clean-up that quits ends the clean-ups
     quitting = true;
     while (!clean_ups.empty()) {
@@ -130,7 +133,12 @@ void fatal(const char* format, ...) {
 
 void on_quit(void (*fn)()) { clean_ups.push_back(fn); }
 
+void set_quit_hook(void (*hook)(int)) { quit_hook = hook; }
+
+void set_look_hook(void (*hook)(bool)) { look_hook = hook; }
+
 void look_frame() {
+    if (look_hook) look_hook(true);
     check_stop();
     if (!current) return;
     bool show = true;
@@ -142,6 +150,7 @@ void look_frame() {
 }
 
 void attend(int wait_ms) {
+    if (look_hook) look_hook(false);
     check_stop();
     present_if_changed();
     pump(wait_ms);

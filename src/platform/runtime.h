@@ -20,6 +20,15 @@ void start(const options& opts);
 // Registers a clean-up for quit.
 void on_quit(void (*fn)());
 
+// For the fuzzer and the long runs, which run the program many times in one process: quit calls
+// `hook` first, before any clean-up, and the hook must not return (it throws back to whoever ran
+// the program). Null: quit ends the process as usual.
+void set_quit_hook(void (*hook)(int status));
+// For the fuzzer and the long runs, which check the program's state between its steps: `hook` is
+// called at every look at the keyboard, before it is answered; `frame` is true for a look that
+// does not wait (one animation frame). Null: none.
+void set_look_hook(void (*hook)(bool frame));
+
 // For the keyboard, at each look that does not wait (one animation frame): ends the program on
 // SIGINT/SIGTERM, keeps the pace of --fps on the display's clock, shows the visual page when it
 // has changed and fetches the display's events.

@@ -14,6 +14,13 @@ static int refbrmol = 0;
 static double refVsr = 0.0;
 static double refEk = 0.0;
 
+void reset_panel() {
+    refset = 0;
+    refbrmol = 0;
+    refVsr = 0.0;
+    refEk = 0.0;
+}
+
 static constexpr int text_y = 235;
 static constexpr int bar_bottom = 320;
 // A Vsr or Ek bar's top while the value equals its reference: 50 pixels high.

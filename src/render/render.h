@@ -23,6 +23,11 @@ void dijagram();
 // The page the last frame was drawn on (0 or 1); 0 before the first frame.
 int drawn_page();
 
+// The scene's page and the panel's references back to their state at program start. For the
+// fuzzer and the tests, which run the program many times in one process.
+void reset_page();
+void reset_panel();
+
 // The three texts a value of the panel is shown with: its integer part and its first and second
 // decimal, each cut, not rounded (4.2426 shows as 4 . 2 4). A value whose integer part needs
 // more than `whole_digits` digits is shown in thousands, millions, ... with one decimal and the

@@ -79,3 +79,5 @@ void crtanje() {
 }
 
 int drawn_page() { return page; }
+
+void reset_page() { page = 0; }

@@ -69,6 +69,11 @@ bool shell_pass() {
 
 } // namespace
 
+void reset_menu() {
+    item = 1;
+    previtem = 0;
+}
+
 void program_main() {
     derive_masa();
     while (shell_pass()) {

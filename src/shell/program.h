@@ -2,3 +2,6 @@
 #pragma once
 
 void program_main();
+// The menu back to its state at program start (item 1, no previous item). For the fuzzer and the
+// tests, which run the program many times in one process.
+void reset_menu();
