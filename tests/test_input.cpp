@@ -181,17 +181,18 @@ TEST(KeyScript, WordsBecomeBiosWords) {
     }
 }
 
-TEST(KeyScript, WaitShotAndQuit) {
+TEST(KeyScript, WaitShotPauseAndQuit) {
     std::vector<pc::script_step> steps;
     pc::script_error e;
-    ASSERT_TRUE(pc::parse_script("right\nwait 200 shot \"a b.png\" quit", steps, e));
-    ASSERT_EQ(steps.size(), 4u);
+    ASSERT_TRUE(pc::parse_script("right\nwait 200 shot \"a b.png\" pause quit", steps, e));
+    ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(steps[0].kind, pc::script_step::key);
     EXPECT_EQ(steps[1].kind, pc::script_step::wait);
     EXPECT_EQ(steps[1].count, 200);
     EXPECT_EQ(steps[2].kind, pc::script_step::shot);
     EXPECT_EQ(steps[2].path, "a b.png");
-    EXPECT_EQ(steps[3].kind, pc::script_step::quit);
+    EXPECT_EQ(steps[3].kind, pc::script_step::pause);
+    EXPECT_EQ(steps[4].kind, pc::script_step::quit);
 }
 
 TEST(KeyScript, FaultsNameTheWordAndItsLine) {
@@ -588,6 +589,15 @@ TEST(Options, GoodCommandLines) {
 
     r = parse({"--keys", "-"});
     EXPECT_EQ(r.opts.keys, "-");
+    EXPECT_TRUE(r.opts.record.empty());
+    EXPECT_EQ(r.opts.record_frames, 0);
+    EXPECT_TRUE(r.opts.stats.empty());
+
+    r = parse({"--record-frames", "150", "--record", "a.gif", "--stats=s.csv"});
+    ASSERT_EQ(r.action, pc::parse_result::run) << r.message;
+    EXPECT_EQ(r.opts.record, "a.gif");
+    EXPECT_EQ(r.opts.record_frames, 150);
+    EXPECT_EQ(r.opts.stats, "s.csv");
 }
 
 TEST(Options, FaultsAreOneLineNamingTheWord) {
@@ -614,6 +624,10 @@ TEST(Options, FaultsAreOneLineNamingTheWord) {
         {{"--scale=9"}, "'9'"},
         {{"--headless=1"}, "'--headless'"},
         {{"--help=x"}, "'--help'"},
+        {{"--record"}, "'--record'"},
+        {{"--stats="}, "''"},
+        {{"--record", "a.gif", "--record-frames", "0"}, "'0'"},
+        {{"--record-frames", "5"}, "'--record-frames'"}, // a bound of no film
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -628,7 +642,7 @@ TEST(Options, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const pc::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
     ASSERT_EQ(help.action, pc::parse_result::done);
     for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
-                             "--help", "--version"}) {
+                             "--record", "--record-frames", "--stats", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -1,7 +1,9 @@
 // The window display, on SDL2. The 640 x 350 screen is shown at 4:3, as a VGA monitor showed
 // it (each pixel about 1.37 times as tall as wide), with black borders when the window's shape
-// differs. F11 and Alt+Enter switch full screen; closing the window ends the program.
+// differs. F11 and Alt+Enter switch full screen, F12 saves a screenshot, Pause holds the program;
+// closing the window ends the program.
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +27,10 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr; // the last frame presented
 bool have_frame = false;
 Uint32 wake_event = static_cast<Uint32>(-1);
+bool server_gone = false; // the X server went away: nothing may talk to it any more
 
 void close_window() {
+    if (server_gone) return;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -50,6 +54,14 @@ void draw() {
         (have_frame && SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0))
         fatal("cannot draw into the window: %s", SDL_GetError());
     SDL_RenderPresent(renderer);
+}
+
+// Xlib's answer to a connection that broke (the X server was killed or went down): instead of
+// its own message and exit, one line of ours and the program's exit path, which must not send
+// the server anything.
+int x_server_gone(Display* d) {
+    server_gone = true;
+    fatal("the X server %s went away", XDisplayString(d));
 }
 
 bool open(const options& opts, std::string& error) {
@@ -92,6 +104,7 @@ bool open(const options& opts, std::string& error) {
     wake_event = SDL_RegisterEvents(1);
     if (wake_event == static_cast<Uint32>(-1)) return open_failed(error, "no user event");
     draw();
+    if (driver == "x11") XSetIOErrorHandler(x_server_gone);
     return true;
 }
 
@@ -193,13 +206,22 @@ void key_down(const SDL_KeyboardEvent& e) {
     k.num_lock = (mod & KMOD_NUM) != 0;
     k.ctrl = (mod & KMOD_CTRL) != 0;
     k.alt = (mod & KMOD_ALT) != 0;
+    // The window's own keys, which neither reach the program nor end a pause.
     const bool enter = k.code == keycode::enter || k.code == keycode::kp_enter;
     if (k.code == keycode::f11 || (k.alt && enter)) {
         if (!e.repeat) toggle_fullscreen();
         return;
     }
-    const std::uint16_t w = bios_word(k);
-    if (w != 0) push_key(w);
+    if (k.code == keycode::f12) {
+        if (!e.repeat) save_screen();
+        return;
+    }
+    if (k.code == keycode::pause) {
+        if (!e.repeat) press_pause();
+        return;
+    }
+    // A key function 00h does not hand out (word 0) still ends a pause.
+    push_key(bios_word(k));
 }
 
 void handle(const SDL_Event& e) {

@@ -156,6 +156,9 @@ std::uint64_t radius_term(int r) {
     return 2 * m + 1;
 }
 
+// initgraph calls since the program started.
+int starts = 0;
+
 } // namespace
 
 void initgraph(int*, int*, const char*) {
@@ -163,7 +166,10 @@ void initgraph(int*, int*, const char*) {
     vga = adapter{};
     vga.on = true;
     reset_text_style();
+    ++starts;
 }
+
+int graphics_starts() { return starts; }
 
 void closegraph() { vga.on = false; }
 

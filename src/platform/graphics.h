@@ -29,6 +29,9 @@ void initgraph(int* driver, int* mode, const char* path);
 // Back to the text screen; the display keeps its last picture until the program ends.
 void closegraph();
 bool graphics_on();
+// How many times initgraph has been called since the program started; every shell pass calls it
+// once, so the statistics file counts the animation's runs by it.
+int graphics_starts();
 
 // Palette entry `color` (0..15) from channels 0..255; the VGA DAC keeps only the top 6 bits.
 void setrgbpalette(int color, int red, int green, int blue);

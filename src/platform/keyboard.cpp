@@ -21,6 +21,9 @@ ring queue;
 // getch's second half of a key without a character code: its scan code, or -1.
 int kept_scan = -1;
 
+// Pause has been pressed and no key since.
+bool paused = false;
+
 bool queue_empty() { return queue.head == queue.tail; }
 
 std::uint16_t take() {
@@ -29,19 +32,60 @@ std::uint16_t take() {
     return w;
 }
 
+// The Pause key's stand-still: the screen keeps its picture and the program waits here until a
+// key press ends the pause. The key script goes on meanwhile, as a typist would: its waits let
+// frames of time go by with nothing moving.
+void hold() {
+    show_paused(true);
+    while (paused) {
+        switch (script_next(false)) {
+            case script_answer::key:
+                break; // it ended the pause
+            case script_answer::no_key:
+                look_frame();
+                break;
+            case script_answer::ended:
+                keys_ran_out(true);
+                attend(-1);
+                break;
+        }
+    }
+    show_paused(false);
+}
+
 // A look that does not wait: one animation frame. True when a key is waiting.
 bool look() {
     look_frame();
-    if (queue_empty() && script_next(false) == script_answer::ended) keys_ran_out(false);
-    return !queue_empty();
+    for (;;) {
+        if (paused) {
+            hold();
+            continue;
+        }
+        if (!queue_empty()) return true;
+        switch (script_next(false)) {
+            case script_answer::key:
+                break;
+            case script_answer::no_key:
+                if (!paused) return false;
+                break;
+            case script_answer::ended:
+                keys_ran_out(false);
+                return false;
+        }
+    }
 }
 
 // Waits for a key and takes it.
 std::uint16_t read_key() {
     for (;;) {
         attend(0);
+        if (paused) {
+            hold();
+            continue;
+        }
         if (!queue_empty()) return take();
-        if (script_next(true) == script_answer::key) continue;
+        // Besides a key, the script may have pressed Pause.
+        if (script_next(true) != script_answer::ended) continue;
         keys_ran_out(true);
         attend(-1);
     }
@@ -92,15 +136,23 @@ int getch() {
 }
 
 void push_key(std::uint16_t word) {
+    if (paused) {
+        paused = false;
+        return;
+    }
+    if (word == 0) return;
     const int next = (queue.tail + 1) % ring_size;
     if (next == queue.head) return;
     queue.words[queue.tail] = word;
     queue.tail = next;
 }
 
+void press_pause() { paused = !paused; }
+
 void reset_keyboard() {
     queue = ring{};
     kept_scan = -1;
+    paused = false;
 }
 
 } // namespace pc

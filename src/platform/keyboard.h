@@ -26,9 +26,15 @@ void intr(int intno, regpack* regs);
 // code for the next getch call (the queue knows nothing of that kept code).
 int getch();
 
-// For the displays and the key script: puts a word at the end of the queue (dropped when full).
+// For the displays and the key script: a key was pressed that function 00h hands out as `word`
+// (0 for a key it does not hand out). Its word goes to the end of the queue (dropped when full,
+// and 0 never goes in); while the keyboard is paused the key ends the pause instead and is lost.
 void push_key(std::uint16_t word);
-// Empties the queue and the kept getch code (start of a run, tests).
+// For the displays and the key script: the Pause key was pressed. The program stands still at
+// its next look at the keyboard or read of it, whatever it was doing, with the queue left as it
+// is, until the next key press, which is lost. Pause pressed again is that next key.
+void press_pause();
+// Empties the queue and the kept getch code and ends a pause (start of a run, tests).
 void reset_keyboard();
 
 } // namespace pc

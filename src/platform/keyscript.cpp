@@ -183,9 +183,9 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
             steps.push_back(std::move(s));
             continue;
         }
-        if (t.text == "quit") {
+        if (t.text == "quit" || t.text == "pause") {
             script_step s;
-            s.kind = script_step::quit;
+            s.kind = t.text == "quit" ? script_step::quit : script_step::pause;
             steps.push_back(s);
             continue;
         }
@@ -264,6 +264,9 @@ script_answer script_next(bool blocking) {
             case script_step::shot:
                 take_shot(s.path);
                 break;
+            case script_step::pause:
+                press_pause();
+                return script_answer::no_key;
             case script_step::quit:
                 quit(0);
             case script_step::wait:

@@ -9,6 +9,8 @@
 //   "text"                                              the key of each character of text
 //   wait N                                              the next N looks at the keyboard find none
 //   shot FILE                                           the screen as a 640 x 350 RGB PNG
+//   pause                                               the Pause key: the program stands
+//                                                       still until the next key, which is lost
 //   quit                                                end the program at once
 #pragma once
 
@@ -20,7 +22,7 @@
 namespace pc {
 
 struct script_step {
-    enum kind_t : std::uint8_t { key, wait, shot, quit } kind = key;
+    enum kind_t : std::uint8_t { key, wait, shot, pause, quit } kind = key;
     std::uint16_t word = 0; // key: its BIOS word
     long count = 0;         // wait: how many looks
     std::string path;       // shot: where to write
@@ -43,11 +45,13 @@ bool load_script(const std::string& path, std::string& error);
 // Makes `steps` the script the keyboard runs, from its first step (load_script, tests).
 void use_script(std::vector<script_step> steps);
 
-// For the keyboard, each time it is looked at or read while its queue is empty: the script goes
-// on from where it stopped. Shots and quit act at once; a key goes into the queue and the script
-// pauses (answers key); a wait answers no_key to this look and to the next looks that do not
-// wait (`blocking` false) until its count is used up, and ends at once at a blocking read.
-// Answers ended when the script has run out (or none was loaded).
+// For the keyboard, each time it is looked at or read while its queue is empty, and while it is
+// paused: the script goes on from where it stopped. Shots and quit act at once; a key goes into
+// the queue and the script pauses (answers key); a wait answers no_key to this look and to the
+// next looks that do not wait (`blocking` false) until its count is used up, and ends at once
+// at a blocking read; pause presses the Pause key and answers no_key, so that the keyboard
+// stands still before the script goes on. Answers ended when the script has run out (or none
+// was loaded).
 enum class script_answer { key, no_key, ended };
 script_answer script_next(bool blocking);
 

@@ -12,14 +12,17 @@ constexpr const char* help_text =
     "usage: brownian [options]\n"
     "Brownian motion of gas molecules on an emulated 640 x 350, 16-colour PC screen.\n"
     "\n"
-    "  --headless      no window; end (status 0) when the key script has run out\n"
-    "  --keys FILE     read keys from the key script FILE (- for standard input) first\n"
-    "  --seed N        seed the random generator with N (0 to 65535) instead of the clock\n"
-    "  --fps N         the window's pace in frames a second (default 70; 0: as fast as possible)\n"
-    "  --scale N       the window's first size, N x 640 by N x 480 (1 to 8, default 1)\n"
-    "  --fullscreen    start in full screen (F11 or Alt+Enter switches)\n"
-    "  --help          print this and end\n"
-    "  --version       print the version and end\n";
+    "  --headless          no window; end (status 0) when the key script has run out\n"
+    "  --keys FILE         read keys from the key script FILE (- for standard input) first\n"
+    "  --seed N            seed the random generator with N (0 to 65535) instead of the clock\n"
+    "  --fps N             frames a second (default 70; 0: as fast as possible)\n"
+    "  --scale N           the window's first size, N x 640 by N x 480 (1 to 8, default 1)\n"
+    "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n"
+    "  --record FILE       film everything the screen shows as an animated GIF\n"
+    "  --record-frames N   end the film after N frames (1 to 9999999)\n"
+    "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
+    "  --help              print this and end\n"
+    "  --version           print the version and end\n";
 
 struct number_option {
     const char* name;
@@ -31,6 +34,19 @@ constexpr number_option numbers[] = {
     {"--seed", 0, 65535, &options::seed},
     {"--fps", 0, 1000, &options::frames_per_s},
     {"--scale", 1, 8, &options::scale},
+    {"--record-frames", 1, 9999999, &options::record_frames},
+};
+
+struct path_option {
+    const char* name;
+    const char* value; // what the value must be
+    std::string options::*field;
+};
+
+constexpr path_option paths[] = {
+    {"--keys", "a file name, or -", &options::keys},
+    {"--record", "a file name", &options::record},
+    {"--stats", "a file name", &options::stats},
 };
 
 // Plain decimal digits within [low, high].
@@ -84,7 +100,10 @@ parse_result parse_options(int argc, const char* const* argv) {
         const number_option* number = nullptr;
         for (const number_option& o : numbers)
             if (name == o.name) number = &o;
-        if (!number && name != "--keys") {
+        const path_option* path = nullptr;
+        for (const path_option& o : paths)
+            if (name == o.name) path = &o;
+        if (!number && !path) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
             return fail("unexpected argument " + quoted(arg));
         }
@@ -104,10 +123,14 @@ parse_result parse_options(int argc, const char* const* argv) {
                             std::to_string(number->low) + " to " + std::to_string(number->high) +
                             ")");
         } else {
-            if (value.empty()) return fail("bad value '' for --keys (a file name, or -)");
-            r.opts.keys = std::string(value);
+            if (value.empty())
+                return fail(std::string("bad value '' for ") + path->name + " (" + path->value +
+                            ")");
+            r.opts.*path->field = std::string(value);
         }
     }
+    if (r.opts.record_frames > 0 && r.opts.record.empty())
+        return fail("option '--record-frames' bounds a film: it needs --record");
     return r;
 }
 

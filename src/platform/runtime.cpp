@@ -15,8 +15,11 @@
 
 #include "platform/clib.h"
 #include "platform/display.h"
+#include "platform/film.h"
 #include "platform/graphics.h"
 #include "platform/options.h"
+#include "platform/screenshot.h"
+#include "platform/stats.h"
 
 namespace pc {
 
@@ -36,6 +39,28 @@ bool frame_shown = false;
 
 std::vector<void (*)()> clean_ups;
 bool quitting = false;
+
+// The window's title: the program's name, "paused" while the keyboard stands still, and for a
+// few seconds after F12 the screenshot's name.
+constexpr std::uint64_t message_ms = 3000;
+bool title_paused = false;
+std::string title_message;
+std::uint64_t message_until_ms = 0;
+
+void show_title() {
+    if (!current || !current->set_title) return;
+    std::string title = title_paused ? "brownian - paused" : "brownian";
+    if (!title_message.empty()) title += " - " + title_message;
+    current->set_title(title.c_str());
+}
+
+// A message whose time is up leaves the title.
+void age_title() {
+    if (title_message.empty() || current->ticks_ms() < message_until_ms) return;
+    title_message.clear();
+    show_title();
+}
+
 void (*quit_hook)(int) = nullptr;
 void (*look_hook)(bool) = nullptr;
 
@@ -44,13 +69,28 @@ void check_stop() {
 }
 
 void present_if_changed() {
-    if (!current || !current->present || !graphics_on()) return;
+    if (!current || !graphics_on()) return;
+    const bool film = filming();
+    if (!current->present && !film) return;
+    // Only a display that shows frames, or a film, needs the two frames (1.75 MB).
+    if (next_frame.empty()) {
+        shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
+        next_frame.assign(shown_frame.size(), 0);
+    }
     convert_visual(next_frame.data());
     if (frame_shown && next_frame == shown_frame) return;
-    current->present(next_frame.data());
+    if (current->present) current->present(next_frame.data());
+    if (film) {
+        rgb palette[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = palette_rgb(i);
+        film_frame(page_pixels(getvisualpage()), palette, current->ticks_ms());
+    }
     std::swap(next_frame, shown_frame);
     frame_shown = true;
 }
+
+void end_film() { film_close(current ? current->ticks_ms() : 0); }
 
 void pump(int wait_ms) {
     if (current && current->pump) current->pump(wait_ms);
@@ -80,20 +120,26 @@ void catch_stop_signals() {
 } // namespace
 
 void start(const options& opts) {
+    // The files a run leaves behind are refused before anything runs.
+    std::string error;
+    if (!opts.record.empty() && !film_open(opts.record, opts.record_frames, error)) {
+        std::fprintf(stderr, "brownian: --record: %s\n", error.c_str());
+        quit(2);
+    }
+    on_quit(end_film);
+    if (!opts.stats.empty() && !stats_open(opts.stats, error)) {
+        std::fprintf(stderr, "brownian: --stats: %s\n", error.c_str());
+        quit(2);
+    }
+    on_quit(stats_close);
     set_fixed_seed(opts.seed);
     frames_per_s = opts.frames_per_s;
     catch_stop_signals();
     const display* d = opts.headless ? &headless_display : &window_display;
-    std::string error;
     if (d->open && !d->open(opts, error)) {
         std::fprintf(stderr, "brownian: cannot open a window (%s); --headless runs without one\n",
                      error.c_str());
         quit(1);
-    }
-    // Only a display that shows frames needs the two frames (1.75 MB).
-    if (d->present) {
-        shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
-        next_frame.assign(shown_frame.size(), 0);
     }
     {
         const std::lock_guard<std::mutex> hold(current_lock);
@@ -141,6 +187,7 @@ void look_frame() {
     if (look_hook) look_hook(true);
     check_stop();
     if (!current) return;
+    age_title();
     bool show = true;
     const std::uint64_t sleep = pace(frame_pace, current->ticks_ms(), frames_per_s, show);
     if (sleep > 0) current->sleep_ms(static_cast<std::uint32_t>(sleep));
@@ -152,9 +199,44 @@ void look_frame() {
 void attend(int wait_ms) {
     if (look_hook) look_hook(false);
     check_stop();
+    if (current) {
+        age_title();
+        // A message on the title ends a wait in time to leave.
+        if (!title_message.empty() && wait_ms != 0) {
+            const std::uint64_t left = message_until_ms - current->ticks_ms();
+            if (wait_ms < 0 || left < static_cast<std::uint64_t>(wait_ms))
+                wait_ms = static_cast<int>(left);
+        }
+    }
     present_if_changed();
     pump(wait_ms);
     check_stop();
+}
+
+void show_paused(bool paused) {
+    title_paused = paused;
+    show_title();
+}
+
+void save_screen() {
+    if (!current) return;
+    std::vector<rgb> now;
+    const rgb* frame = shown_frame.data();
+    if (!frame_shown) {
+        now.resize(static_cast<std::size_t>(screen_w) * screen_h);
+        convert_visual(now.data());
+        frame = now.data();
+    }
+    std::string name;
+    std::string error;
+    if (save_numbered(frame, name, error)) {
+        title_message = "saved " + name;
+    } else {
+        std::fprintf(stderr, "brownian: no screenshot: %s\n", error.c_str());
+        title_message = "no screenshot: " + error;
+    }
+    message_until_ms = current->ticks_ms() + message_ms;
+    show_title();
 }
 
 void keys_ran_out(bool blocking) {

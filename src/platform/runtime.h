@@ -8,9 +8,10 @@ namespace pc {
 
 struct options;
 
-// main, once, after the command line and the key script have been read: takes the seed, the
-// pace and SIGINT/SIGTERM in hand and opens the display the options choose. With no display to
-// be had it prints one line suggesting --headless and ends with status 1.
+// main, once, after the command line and the key script have been read: creates the film and
+// the statistics file the options ask for (one that cannot be written: one line, status 2),
+// takes the seed, the pace and SIGINT/SIGTERM in hand and opens the display the options choose.
+// With no display to be had it prints one line suggesting --headless and ends with status 1.
 void start(const options& opts);
 // The one way out: runs the clean-ups registered with on_quit (latest first), closes the
 // display and ends the program with `status`.
@@ -36,6 +37,13 @@ void look_frame();
 // For the keyboard, while a blocking read finds its queue empty: as look_frame without the
 // pace; the display waits up to wait_ms (-1: until an event comes) for events.
 void attend(int wait_ms);
+// For the keyboard, when a pause begins and when it ends: the window's title says "paused"
+// meanwhile.
+void show_paused(bool paused);
+// For the window, on F12: what the screen shows, to a new numbered PNG in the current folder
+// (screenshot.h). For a few seconds the title names the file, or says why there is none; the
+// program goes on either way.
+void save_screen();
 // For the keyboard: its queue is empty and the key script has run out. Headless, the program
 // ends here with status 0. With no display started, a blocking read can never be answered:
 // that is a fatal error.

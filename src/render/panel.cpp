@@ -6,6 +6,7 @@
 #include "model/state.h"
 #include "platform/clib.h"
 #include "platform/graphics.h"
+#include "platform/stats.h"
 
 // The references the Vsr and Ek bars compare with: taken at the first frame with the panel and
 // renewed only when brmol has changed. They live for the whole program run.
@@ -77,22 +78,38 @@ static void number(const panel_number& n, int x_whole, int x_point, int x_tenths
     pc::outtextxy(x_hundredths, text_y, n.hundredths);
 }
 
-void dijagram() {
-    Vsr = 0.0;
-    Ek = 0.0;
+panel_stats statistike() {
+    panel_stats s{0.0, 0.0, 0.0};
     double v = 0.0;
     for (int i = 0; i < brmol; ++i) {
         const molrec& m = molekul[i];
         v = std::pow((std::pow(m.vx, 2.0) + std::pow(m.vy, 2.0)) + std::pow(m.vz, 2.0), 0.5) *
             brzmol / 10.0;
-        Vsr = Vsr + v;
-        Ek = ((std::pow(v, 2.0) * masa) / 2.0) + Ek;
+        s.Vsr = s.Vsr + v;
+        s.Ek = ((std::pow(v, 2.0) * masa) / 2.0) + s.Ek;
     }
-    Vsr = Vsr / brmol;
-    Ek = Ek / brmol;
+    s.Vsr = s.Vsr / brmol;
+    s.Ek = s.Ek / brmol;
     // The temperature of the last record alone, the nearest molecule drawn, not of the mean;
     // Boltzmann's constant as the gas constant 8.31 over Avogadro's number.
-    T = (std::pow(v, 2.0) * masa) / ((8.31 / (std::pow(10.0, 23.0) * 6.023)) * 2.0);
+    s.T = (std::pow(v, 2.0) * masa) / ((8.31 / (std::pow(10.0, 23.0) * 6.023)) * 2.0);
+    return s;
+}
+
+// The energy of one molecule is shown in units of 10^-23.
+double shown_ek(double ek) { return ek * std::pow(10.0, 23.0); }
+
+void stats_frame() {
+    if (!pc::stats_on()) return;
+    const panel_stats s = statistike();
+    pc::stats_line(brm, brmol, s.Vsr, shown_ek(s.Ek), s.T);
+}
+
+void dijagram() {
+    const panel_stats s = statistike();
+    Vsr = s.Vsr;
+    Ek = s.Ek;
+    T = s.T;
     if (refset == 0 || refbrmol != brmol) {
         refVsr = Vsr;
         refEk = Ek;
@@ -106,8 +123,7 @@ void dijagram() {
     pc::outtextxy(23, text_y, "Vsr=");
     number(number_texts(Vsr, 2), 47, 57, 61, 69);
     pc::outtextxy(83, text_y, " Ek=");
-    // The energy of one molecule is shown in units of 10^-23.
-    number(number_texts(Ek * std::pow(10.0, 23.0), 3), 107, 125, 129, 138);
+    number(number_texts(shown_ek(Ek), 3), 107, 125, 129, 138);
     pc::outtextxy(143, text_y, "  T=");
     number(number_texts(T, 3), 167, 185, 189, 198);
 

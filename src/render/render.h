@@ -20,6 +20,22 @@ int poredi(const molrec* a, const molrec* b);
 // frame while pr is 1, with the viewport on the view area.
 void dijagram();
 
+// The panel's three values for the first brmol records, computed as dijagram computes them,
+// which writes them to Vsr, Ek and T: the mean speed, the mean kinetic energy and the
+// temperature of the last record. Reads the table and the parameters and writes nothing.
+struct panel_stats {
+    double Vsr;
+    double Ek;
+    double T;
+};
+panel_stats statistike();
+// The mean kinetic energy as the panel shows it: times 10^23.
+double shown_ek(double ek);
+// With --stats, one line of statistike() for this frame to the statistics file (brm, brmol,
+// Vsr, shown_ek(Ek), T); nothing else changes. Called by crtanje once per frame, after the
+// depth sort and the panel, whether the panel is on or not.
+void stats_frame();
+
 // The page the last frame was drawn on (0 or 1); 0 before the first frame.
 int drawn_page();
 

@@ -76,6 +76,7 @@ void crtanje() {
     for (int i = 0; i < brmol; ++i)
         kugla(molekul[i]);
     if (pr == 1) dijagram();
+    stats_frame();
 }
 
 int drawn_page() { return page; }
