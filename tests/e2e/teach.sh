@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The files a run leaves behind for a classroom: a run with --stats draws the very pictures of
+# the same run without it, and its CSV has one line for each animation frame; a film made with
+# --record holds --record-frames frames; a file that cannot be written is refused at start with
+# one line and status 2.
+#
+#   teach.sh BROWNIAN WORKDIR
+set -uo pipefail
+brownian=$1 work=$2
+rm -rf "$work" && mkdir -p "$work"/{plain,stats} && cd "$work" || exit 1
+fail=0
+
+# Two runs of 40 and 25 frames, the panel switched off for the last 10 frames of the first.
+cat >run.keys <<'KEYS'
+right right enter
+wait 29
+shot a.png
+d
+wait 10
+shot b.png
+esc
+right right enter
+wait 24
+shot c.png
+esc
+shot menu.png
+KEYS
+(cd plain && timeout 60 "$brownian" --headless --seed 7 --keys ../run.keys) || { echo "plain run failed"; exit 1; }
+(cd stats && timeout 60 "$brownian" --headless --seed 7 --keys ../run.keys --stats s.csv) ||
+  { echo "run with --stats failed"; exit 1; }
+for shot in a b c menu; do
+  cmp -s "plain/$shot.png" "stats/$shot.png" || { echo "$shot.png differs with --stats"; fail=1; }
+done
+# The two runs' lines: run 1 frames 1 to 41, run 2 frames 1 to 25 (each run's last frame is the
+# one whose look reads Esc).
+header=$(head -n1 stats/s.csv)
+[ "$header" = "run,frame,brm,brmol,vsr,ek,t" ] || { echo "header: $header"; fail=1; }
+runs=$(tail -n +2 stats/s.csv | cut -d, -f1,2 | awk -F, '{ last[$1] = $2; n[$1]++ }
+  END { for (r in n) printf "%s:%s:%s ", r, n[r], last[r] }' | tr ' ' '\n' | sort | tr '\n' ' ')
+[ "$runs" = "1:41:41 2:25:25 " ] || { echo "runs:frames:last frame: $runs"; fail=1; }
+
+# A film bounded to 12 frames.
+(cd stats && timeout 60 "$brownian" --headless --seed 7 --keys ../run.keys --record f.gif \
+  --record-frames 12) || { echo "run with --record failed"; fail=1; }
+frames=$(identify stats/f.gif 2>/dev/null | wc -l)
+[ "$frames" -eq 12 ] || { echo "film of $frames frames, wanted 12"; fail=1; }
+
+# Unwritable files: one line naming the option and the file, status 2, nothing run.
+for option in --record --stats; do
+  timeout 10 "$brownian" --headless --keys run.keys "$option" missing/out >out.txt 2>err.txt
+  got=$?
+  [ "$got" -eq 2 ] || { echo "$option missing/out: status $got, wanted 2"; fail=1; }
+  [ "$(wc -l <err.txt)" -eq 1 ] && grep -qF -- "$option: cannot write missing/out" err.txt ||
+    { echo "$option missing/out said:"; cat err.txt; fail=1; }
+  [ ! -e a.png ] || { echo "$option missing/out ran the script"; fail=1; }
+done
+exit "$fail"
