@@ -76,6 +76,11 @@ bool put_frame(int left, int top, int w, int h, std::uint64_t delay_cs) {
     if (film.shown != film.table) {
         map = colour_map(film.shown);
         if (!map) return false;
+    } else if (film.gif->Image.ColorMap) {
+        // giflib forgets the copy it keeps of the last frame's own colours, without freeing it,
+        // when a frame comes without them.
+        GifFreeMapObject(film.gif->Image.ColorMap);
+        film.gif->Image.ColorMap = nullptr;
     }
     const int put = EGifPutImageDesc(film.gif, left, top, w, h, false, map);
     if (map) GifFreeMapObject(map);
