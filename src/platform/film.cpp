@@ -25,14 +25,14 @@ struct film_state {
     GifFileType* gif = nullptr;
     std::string path;
     int max_frames = 0;
-    int frames = 0;       // frames written
-    bool pending = false; // a picture waits to learn how long it lasts
-    std::vector<std::uint8_t> picture;
-    colours shown{};              // the colours of that picture's indices
-    colours table{};              // the film's colour table: the colours of the first picture
-    std::vector<rgb> canvas;      // what the film shows after the frames written so far
-    std::uint64_t first_ms = 0;   // when the first picture was shown
-    std::uint64_t written_cs = 0; // hundredths of a second of film written
+    int frames = 0;                    // frames written
+    bool pending = false;              // a picture waits to learn how long it lasts
+    std::vector<std::uint8_t> picture; // that picture: the palette indices of the visual page
+    colours shown{};                   // the colours of that picture's indices
+    colours table{};                   // the film's colour table: the colours of the first picture
+    std::vector<rgb> canvas;           // what the film shows after the frames written so far
+    std::uint64_t first_ms = 0;        // when the first picture was shown
+    std::uint64_t written_cs = 0;      // hundredths of a second of film written
 };
 film_state film;
 
@@ -145,8 +145,10 @@ void finish_picture(std::uint64_t now_ms) {
     const std::uint64_t delay_cs = end_cs - film.written_cs;
     film.written_cs = end_cs;
     if (!put_picture(delay_cs)) {
+        // giflib names no fault when only a colour map could not be made.
+        const char* why = GifErrorString(film.gif->Error);
         std::fprintf(stderr, "brownian: recording %s: %s; the film ends here\n", film.path.c_str(),
-                     GifErrorString(film.gif->Error));
+                     why ? why : "out of memory");
         close_film(false);
         return;
     }
