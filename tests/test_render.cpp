@@ -422,6 +422,34 @@ TEST_F(Panel, TemperatureFollowsTheLastRecord) {
     EXPECT_EQ(Vsr, vsr);
 }
 
+// Values too large for an int in the bar formulas: the injection gives a molecule a depth
+// velocity of up to zmax / kx, 2500 in a box 642 units wide, so at the greatest speed factor
+// and molecular mass the T bar is 3.8 * 10^10 pixels high; and a mean energy taken as the
+// reference then, against one at the least speed factor, puts the Ek bar's top 3 * 10^11
+// pixels low. The bars are drawn as their formulas ask: T up to the view's top, Ek not above
+// its bottom edge.
+TEST_F(Panel, BarsBeyondAnIntAreClipped) {
+    brmol = 2;
+    brm = 2;
+    Mr = 10000;
+    derive_masa();
+    brzmol = 100.0;
+    molekul[0] = molrec{0, 0, 0, 1.0, 1.0, 0.0};
+    molekul[1] = molrec{0, 0, 0, 0.0, 0.0, 2500.0};
+    fresh_references();
+    const double reference = Ek;
+    EXPECT_GT(T / 10.0, 2147483647.0);
+    for (int y : {0, 100, 229, 320})
+        EXPECT_EQ(view(1, 175, y), 4) << y;
+
+    brzmol = 1.0;
+    molekul[1] = molekul[0];
+    dijagram();
+    EXPECT_GT((reference / Ek - 1.0) * 10.0, 2147483647.0);
+    EXPECT_EQ(view(1, 110, 319), 7);
+    EXPECT_EQ(bar_top(175), 319); // T = 12.03
+}
+
 // A mean of 0 divides by zero in the bar formula: it counts as equal to a reference of 0 and as
 // sunk below any other.
 TEST_F(Panel, MeanOfZeroGivesFiniteBars) {

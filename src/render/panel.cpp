@@ -62,12 +62,22 @@ panel_number number_texts(double value, int whole_digits) {
     return n;
 }
 
+// A bar's height in pixels from its formula, cut toward zero. A value beyond an int (a
+// molecule thousands of units fast in a heavy gas, a mean far below its reference) is held at a
+// bound far beyond the screen, so the bar drawn is the one the formula asks for.
+static int pixels(double value) {
+    constexpr double bound = 1e6;
+    if (value > bound) return static_cast<int>(bound);
+    if (value < -bound) return -static_cast<int>(bound);
+    return static_cast<int>(value);
+}
+
 // Top edge of a bar that compares a mean with its reference: 270 while they are equal, up to 9
 // pixels higher as the mean grows above it, lower as it falls below.
 static int bar_top(double value, double ref) {
     // A mean of 0 has no ratio to its reference: equal to a reference of 0, else sunk.
     if (value == 0.0) return ref == 0.0 ? bar_level : sunk_top;
-    return bar_level - static_cast<int>((1.0 - ref / value) * 10.0);
+    return bar_level - pixels((1.0 - ref / value) * 10.0);
 }
 
 static void number(const panel_number& n, int x_whole, int x_point, int x_tenths,
@@ -133,5 +143,5 @@ void dijagram() {
     pc::bar(100, bar_top(Ek, refEk), 120, bar_bottom);
     pc::setfillstyle(pc::SOLID_FILL, 4);
     // One pixel for every 10 degrees.
-    pc::bar(165, bar_bottom - static_cast<int>(T / 10.0), 185, bar_bottom);
+    pc::bar(165, bar_bottom - pixels(T / 10.0), 185, bar_bottom);
 }

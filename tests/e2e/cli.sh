@@ -37,6 +37,40 @@ check 2 "'-3'" --fps=-3
 check 2 "'--scale'" --scale
 check 2 "'--fullscreen'" --fullscreen=yes
 check 2 "missing.keys" --headless --keys missing.keys
+check 2 "'65536'" --seed 65536
+check 2 "'-1'" --seed -1
+check 2 "'1x'" --seed 1x
+check 2 "''" --seed ''
+check 2 "'1001'" --fps 1001
+check 2 "'0'" --scale 0
+check 2 "'9'" --scale 9
+check 2 "'--seed' needs a value" --seed
+check 2 "'--seed' needs a value" --seed --headless
+check 2 "'--headless' takes no value" --headless=yes
+check 2 "bad value '' for --keys" --keys=
+check 2 "'-x'" -x
+check 2 "cannot read key script .: Is a directory" --headless --keys .
+
+# Key scripts, each with one fault: the file, the line and the word, and nothing is run (the
+# shot before the fault is never taken).
+script() {
+  local want=$1
+  shift
+  printf 'shot never.png\n%b\n' "$@" >bad.keys
+  check 2 "$want" --headless --keys bad.keys
+  [ ! -e never.png ] || { echo "bad.keys ($*): ran before its fault"; rm -f never.png; fail=1; }
+}
+script "bad.keys:3: 'sideways' is not a key script word" "right\nsideways"
+script "bad.keys:4: 'F10' is not a key script word" "\n\nF10"
+script "bad.keys:2: 'wait' needs a number" "wait"
+script "bad.keys:2: 'x' is not a number of looks" "wait x"
+script "bad.keys:2: '-5' is not a number of looks" "wait -5"
+script "bad.keys:2: '1000000000' is not a number of looks" "wait 1000000000"
+script "bad.keys:2: '\"abc' has no closing quote" '"abc\nright'
+script "holds a character no key types" '"caf\xc3\xa9"'
+script "bad.keys:2: 'shot' needs a file name" "shot"
+script "bad.keys:2: '\"\"' is not a file name" 'shot ""'
+printf 'right\nbogus\n' | check 2 "-:2: 'bogus' is not a key script word" --headless --keys -
 DISPLAY= check 1 "--headless"
 unset DISPLAY
 check 1 "--headless" --keys /dev/null

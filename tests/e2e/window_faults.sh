@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The ways a window's program is ended from outside, on every screen it can wait on: the window
+# closed, SIGTERM, and Ctrl+C (SIGINT) each end it within a second with status 0; an X server
+# that goes away ends it with one line and status 1. And what the program costs while it waits
+# and while it animates at its default pace: CPU seconds over wall seconds, printed, not judged.
+#
+#   window_faults.sh BROWNIAN PNGPROBE XCLOSE WORKDIR
+#
+# Exit status 77 (skipped) when Xvfb or xdotool is not installed.
+set -uo pipefail
+brownian=$1 pngprobe=$2 xclose=$3 work=$4 here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+. "$here/xsession.sh"
+start_x
+
+# in_area X1,Y1,X2,Y2: that rectangle of the screen as pixels of the root window.
+in_area() {
+  local l t w h x1 y1 x2 y2
+  IFS=, read -r l t w h <<<"$area"
+  IFS=, read -r x1 y1 x2 y2 <<<"$1"
+  echo "$((l + x1 * w / 640)),$((t + y1 * h / 350)),$((l + (x2 + 1) * w / 640 - 1)),$((t + (y2 + 1) * h / 350 - 1))"
+}
+
+# The screens: name, the keys that open it from the start, and probes that show it is up.
+screens=(
+  "menu||2,340=5555FF 162,340=AAAAAA"
+  "about box|Return|180,105=AAAAAA 316,191=5555FF"
+  "settings dialog|Right Return|105,55=AAAAAA 262,101=5555FF"
+  "entry field|Right Return Return|235,260=000000 239,258=FFFF55"
+  "Los unos|Right Return Return Return|286,267=000000 --has @250,251,289,269=FFFF55"
+  "animation|Right Right Return|12,300=AAAAAA 322,340=5555FF"
+)
+# open_screen ENTRY: starts the program and brings it to that screen.
+open_screen() {
+  local name keys probes
+  IFS='|' read -r name keys probes <<<"$1"
+  start --seed 1
+  # shellcheck disable=SC2086
+  [ -n "$keys" ] && xdotool key --delay 50 $keys
+  local words=() w
+  for w in $probes; do
+    case "$w" in @*) w=${w#@} && words+=("$(in_area "${w%=*}")=${w#*=}") ;; *) words+=("$w") ;; esac
+  done
+  expect "$(echo "$name" | tr ' ' _)" --area "$area" "${words[@]}"
+}
+
+for entry in "${screens[@]}"; do
+  name=${entry%%|*}
+  open_screen "$entry"
+  "$xclose" "$wid"
+  ended "window closed on the $name" 1
+  open_screen "$entry"
+  kill -TERM "$brownian_pid"
+  ended "SIGTERM on the $name" 1
+  open_screen "$entry"
+  kill -INT "$brownian_pid"
+  ended "Ctrl+C on the $name" 1
+done
+
+# cpu NAME: the share of one core the program used over three seconds.
+cpu() {
+  local tick before after
+  tick=$(getconf CLK_TCK)
+  before=$(awk '{print $14 + $15}' "/proc/$brownian_pid/stat")
+  sleep 3
+  after=$(awk '{print $14 + $15}' "/proc/$brownian_pid/stat")
+  awk -v n="$1" -v d="$((after - before))" -v t="$tick" \
+    'BEGIN { printf "cpu: %s: %.1f %% of a core (%.2f CPU s in 3 wall s)\n", n, 100 * d / t / 3, d / t }'
+}
+start --seed 1
+expect cpu_menu --area "$area" 2,340=5555FF
+cpu "menu waiting for a key"
+xdotool key Right Return
+expect cpu_dialog --area "$area" 105,55=AAAAAA
+cpu "settings dialog waiting for a key"
+xdotool key Escape Right Return
+expect cpu_animation --area "$area" 12,300=AAAAAA
+cpu "animation at the default 70 frames a second"
+kill -TERM "$brownian_pid"
+ended "SIGTERM after the measurements" 1
+
+# The X server goes away under a program that waits for a key, and under one that animates.
+for entry in "${screens[0]}" "${screens[5]}"; do
+  name=${entry%%|*}
+  open_screen "$entry"
+  stop_x
+  ended "X server gone on the $name" 5 1
+  grep -q "^brownian: the X server .* went away$" stderr.txt ||
+    { echo "X server gone on the $name: standard error:"; cat stderr.txt; fail=1; }
+  start_x
+done
+exit "$fail"
