@@ -2,46 +2,19 @@
 # The window's keys for a classroom, under Xvfb: Pause holds the picture and says so in the
 # title, and the key that ends it is lost; F12 saves numbered screenshots and names them in the
 # title, and a folder that cannot be written is said there while the program goes on; a film
-# and the statistics made in the window are whole when SIGTERM ends the program.
+# and the statistics made in the window are whole when SIGTERM ends the program or the window is
+# closed.
 #
-#   teach_window.sh BROWNIAN PNGPROBE WORKDIR
+#   teach_window.sh BROWNIAN PNGPROBE XCLOSE WORKDIR
 #
 # Exit status 77 (skipped) when Xvfb or xdotool is not installed.
 set -uo pipefail
-brownian=$1 pngprobe=$2 work=$3
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-for tool in import identify; do
-  command -v "$tool" >/dev/null || { echo "no $tool: install imagemagick"; exit 1; }
-done
+brownian=$1 pngprobe=$2 xclose=$3 work=$4 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+. "$here/xsession.sh"
+command -v identify >/dev/null || { echo "no identify: install imagemagick to read films"; exit 1; }
+start_x
 
-xvfb_pid='' brownian_pid=''
-finish() {
-  [ -n "$brownian_pid" ] && kill "$brownian_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-}
-trap finish EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-[ -s display.txt ] || { echo "Xvfb did not start"; cat xvfb.log; exit 1; }
-export DISPLAY=":$(head -n1 display.txt)"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-fail=0
-# start ARGS...: runs brownian in a window in the current folder and gives it the focus; sets
-# $wid, $area (L,T,W,H of the window on the screen) and $box (its L,T,R,B).
-start() {
-  "$brownian" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
-  brownian_pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian$' | head -n1)
-  [ -n "$wid" ] || { echo "no window"; cat "$work/stderr.txt"; exit 1; }
-  timeout 10 xdotool windowfocus --sync "$wid"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  area="$X,$Y,$WIDTH,$HEIGHT" box="$X,$Y,$((X + WIDTH - 1)),$((Y + HEIGHT - 1))"
-}
 # title_is TEXT: within five seconds the window's title is TEXT.
 title_is() {
   local got=''
@@ -53,25 +26,22 @@ title_is() {
   echo "title \"$got\", wanted \"$1\""; fail=1
 }
 # take NAME: the screen as NAME.png.
-take() { import -window root "$work/$1.png" 2>/dev/null || { echo "cannot take $1"; fail=1; }; }
+take() { import -window root "$1.png" 2>/dev/null || { echo "cannot take $1"; fail=1; }; }
 # appears FILE: FILE is there within five seconds.
 appears() {
   for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
   echo "no $1"; fail=1; return 1
 }
-# ended NAME: SIGTERM ends brownian within five seconds, with status 0.
-ended() {
-  kill -TERM "$brownian_pid"
-  for _ in $(seq 50); do kill -0 "$brownian_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$brownian_pid" 2>/dev/null; then
-    echo "$1: brownian did not end"; fail=1; kill -KILL "$brownian_pid"
-  fi
-  wait "$brownian_pid"; local got=$?
-  brownian_pid=''
-  [ "$got" -eq 0 ] || { echo "$1: status $got, wanted 0"; cat "$work/stderr.txt"; fail=1; }
+# film_of FILE N: FILE is a GIF that holds more than N frames.
+film_of() {
+  local frames
+  frames=$(identify "$1" 2>/dev/null | wc -l)
+  [ "$frames" -gt "$2" ] || { echo "$1: a film of $frames frames"; fail=1; }
 }
 
 start --seed 1 --record film.gif --stats stats.csv
+IFS=, read -r l t w h <<<"$area"
+box="$l,$t,$((l + w - 1)),$((t + h - 1))" # the window's pixels on the screen
 title_is "brownian"
 xdotool key Right Right Return
 sleep 1
@@ -104,26 +74,28 @@ take running2
   { echo "the picture stood still after the pause"; fail=1; }
 "$pngprobe" running2.png --area "$area" 12,300=AAAAAA 176,321=AA0000 || fail=1
 title_is "brownian"
+kill -TERM "$brownian_pid"
 ended "SIGTERM in the animation"
-
-frames=$(identify film.gif 2>/dev/null | wc -l)
-[ "$frames" -gt 20 ] || { echo "a film of $frames frames"; fail=1; }
+film_of film.gif 20
 lines=$(tail -n +2 stats.csv | grep -c '^1,')
 [ "$lines" -gt 20 ] || { echo "$lines lines of statistics"; fail=1; }
+
+# Closing the window also leaves a whole film.
+start --seed 1 --record closed.gif
+xdotool key Right Right Return
+sleep 0.5
+"$xclose" "$wid"
+ended "window closed in the animation"
+film_of closed.gif 5
 
 # A folder gone from under the program: F12 says why in the title, and the program goes on.
 mkdir gone && cd gone || exit 1
 start --seed 1
-cd .. && rmdir gone
+cd .. && rm -r gone
 xdotool key F12
 title_is "brownian - no screenshot: cannot create brownian-0001.png: No such file or directory"
-grep -qF "no screenshot: cannot create brownian-0001.png" stderr.txt ||
-  { echo "standard error:"; cat stderr.txt; fail=1; }
 xdotool key Right
-for _ in $(seq 50); do
-  take moved && "$pngprobe" moved.png --area "$area" 2,340=AAAAAA 162,340=5555FF >/dev/null && break
-  sleep 0.1
-done
-"$pngprobe" moved.png --area "$area" 2,340=AAAAAA 162,340=5555FF || fail=1
+expect moved --area "$area" 2,340=AAAAAA 162,340=5555FF
+kill -TERM "$brownian_pid"
 ended "SIGTERM in the menu"
 exit "$fail"
