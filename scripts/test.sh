@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds brownian with warnings as errors and runs every test: the unit
-# suites and end-to-end scripts (plain and under AddressSanitizer + UndefinedBehaviorSanitizer)
-# and the real window under Xvfb.
+# suites, end-to-end scripts and shortened long runs (plain and under AddressSanitizer +
+# UndefinedBehaviorSanitizer), the real window under Xvfb, and the key-stream fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -18,5 +18,14 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DBROWNIAN_WERROR=ON -DBROWNIA
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" -LE window
+
+echo "== key-stream fuzzer (clang: libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), 60 s"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROWNIAN_WERROR=ON \
+  -DBROWNIAN_FUZZ=ON -DBROWNIAN_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs" --target fuzz_keys
+bash tests/fuzz/run.sh build/fuzz/tests/fuzz/fuzz_keys build/fuzz/run 60 "$((jobs < 4 ? jobs : 4))"
+
+echo "== measurements: long runs (frames a second) and CPU use in the window"
+grep -h -E "^(longrun [a-z]+-poz|cpu: )" build/test/Testing/Temporary/LastTest.log || true
 
 echo "== all tests passed"

@@ -3,7 +3,7 @@
 // state must keep its rules (invariants.h); the run ends on Esc and "Kraj" and reports its
 // frames per second.
 //
-//   longrun CASE FRAMES [SEED]      CASE: a box (default, narrow, wide) and a depth factor
+//   longrun CASE FRAMES [SEED]      CASE: a box (default, narrow, slim, wide) and a depth factor
 //                                   (poz1, poz0, poz13), e.g. narrow-poz13; or "list"
 //
 // Exit status 0 when every rule held, 1 at the first that broke (one line says which, at which
@@ -28,10 +28,13 @@ struct box_case {
     const char* keys; // X-maksimum and Y-maksimum rows of the dialog
     int x, y;         // the box they give
 };
-// The box the program starts with, the narrowest and the widest the dialog accepts.
+// The box the program starts with, the narrowest and the widest the dialog accepts, and one
+// unit wider than the narrowest (kx 1), where injected molecules get depth velocities up to
+// zmax / kx.
 const box_case boxes[] = {
     {"default", "down down", 16000, 8700},
     {"narrow", "down down enter \"641\" enter down enter \"351\" enter", 641, 351},
+    {"slim", "down down enter \"642\" enter down enter \"352\" enter", 642, 352},
     {"wide", "down down enter \"32500\" enter down enter \"32500\" enter", 32500, 32500},
 };
 

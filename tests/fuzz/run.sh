@@ -16,7 +16,7 @@ done
   -fork="$workers" -print_final_stats=1 -artifact_prefix="$work/crashes/" \
   "$work/corpus" "$work/seeds" >"$work/fuzz.log" 2>&1
 status=$?
-grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE|INFO: fuzzed for" "$work/fuzz.log" | tail -2
+grep -E "^#[0-9]+: cov:" "$work/fuzz.log" | tail -1
 crashes=("$work"/crashes/*)
 if [ "$status" -eq 0 ] && [ ! -e "${crashes[0]}" ]; then
   echo "fuzz: no fault in $seconds s"

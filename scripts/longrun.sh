@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The long runs at full length: a million frames at 100 molecules in every box and depth factor
+# (tests/longrun.cpp), the program's rules checked at every frame, each run's frames a second
+# printed. The test command runs them shortened. Usage: longrun.sh [FRAMES]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames=${1:-1000000}
+bash scripts/deps.sh test
+cmake -S . -B build/longrun -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/longrun -j"$(nproc)" --target longrun
+build/longrun/tests/longrun list | xargs -P "$(nproc)" -I{} build/longrun/tests/longrun {} "$frames"
