@@ -4,6 +4,7 @@
 // closing the window ends the program.
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,66 @@ namespace pc {
 
 namespace {
 
+// SDL2 and Xlib are loaded when the window opens, not when the program starts: a headless run
+// then maps none of the libraries they bring along (sound servers, Wayland, X), which would
+// otherwise be about half of its memory. Each call the window makes is listed once here.
+// clang-format off
+#define SDL_CALLS(X) \
+    X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_Delay) \
+    X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow) \
+    X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetTicks64) X(SDL_GetWindowFlags) \
+    X(SDL_Init) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_Quit) X(SDL_RegisterEvents) \
+    X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderSetLogicalSize) \
+    X(SDL_SetHint) X(SDL_SetRenderDrawColor) X(SDL_SetWindowFullscreen) \
+    X(SDL_SetWindowTitle) X(SDL_UpdateTexture) X(SDL_WaitEvent) X(SDL_WaitEventTimeout)
+#define XLIB_CALLS(X) X(XDisplayString) X(XSetIOErrorHandler)
+// clang-format on
+
+#define DECLARE_CALL(f) decltype(&::f) f = nullptr;
+struct {
+    SDL_CALLS(DECLARE_CALL)
+} sdl;
+struct {
+    XLIB_CALLS(DECLARE_CALL)
+} xlib;
+#undef DECLARE_CALL
+
+// Finds every call in its library; false with one line in `error` when a library or a call is
+// missing (an SDL2 older than 2.0.18 lacks SDL_GetTicks64).
+bool load_libraries(std::string& error) {
+    static bool loaded = false;
+    if (loaded) return true;
+    void* library = nullptr;
+    const char* soname = nullptr;
+    const char* missing = nullptr;
+    auto open_library = [&](const char* name) {
+        soname = name;
+        library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (!library) error = std::string("cannot load ") + name + ": " + dlerror();
+        return library != nullptr;
+    };
+#define FIND_CALL(f)                                                                               \
+    calls.f = reinterpret_cast<decltype(calls.f)>(dlsym(library, #f));                             \
+    if (!calls.f && !missing) missing = #f;
+    if (!open_library("libSDL2-2.0.so.0")) return false;
+    {
+        auto& calls = sdl;
+        SDL_CALLS(FIND_CALL)
+    }
+    if (!missing && !open_library("libX11.so.6")) return false;
+    if (!missing) {
+        auto& calls = xlib;
+        XLIB_CALLS(FIND_CALL)
+    }
+#undef FIND_CALL
+    if (missing) {
+        error = std::string(soname) + " lacks " + missing;
+        return false;
+    }
+    loaded = true;
+    return true;
+}
+
 constexpr int shown_w = 640;
 constexpr int shown_h = 480;
 
@@ -31,29 +92,29 @@ bool server_gone = false; // the X server went away: nothing may talk to it any 
 
 void close_window() {
     if (server_gone) return;
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    if (texture) sdl.SDL_DestroyTexture(texture);
+    if (renderer) sdl.SDL_DestroyRenderer(renderer);
+    if (window) sdl.SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
     have_frame = false;
-    SDL_Quit();
+    sdl.SDL_Quit();
 }
 
 bool open_failed(std::string& error, const char* what) {
-    error = std::string(what) + ": " + SDL_GetError();
+    error = std::string(what) + ": " + sdl.SDL_GetError();
     close_window();
     return false;
 }
 
 // The last frame again, stretched to 640 x 480 inside black borders.
 void draw() {
-    if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||
-        SDL_RenderClear(renderer) != 0 ||
-        (have_frame && SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0))
-        fatal("cannot draw into the window: %s", SDL_GetError());
-    SDL_RenderPresent(renderer);
+    if (sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||
+        sdl.SDL_RenderClear(renderer) != 0 ||
+        (have_frame && sdl.SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0))
+        fatal("cannot draw into the window: %s", sdl.SDL_GetError());
+    sdl.SDL_RenderPresent(renderer);
 }
 
 // Xlib's answer to a connection that broke (the X server was killed or went down): instead of
@@ -61,24 +122,25 @@ void draw() {
 // the server anything.
 int x_server_gone(Display* d) {
     server_gone = true;
-    fatal("the X server %s went away", XDisplayString(d));
+    fatal("the X server %s went away", xlib.XDisplayString(d));
 }
 
 bool open(const options& opts, std::string& error) {
+    if (!load_libraries(error)) return false;
     // SIGINT and SIGTERM belong to the core, which wakes the window through wake().
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Whole screen pixels, no blur: each becomes a block of the same colour.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
     // With only DISPLAY set, X11 alone: Wayland's attempt would only print its own complaints.
-    if (!asked && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return open_failed(error, "no display");
+    if (!asked && !std::getenv("WAYLAND_DISPLAY")) sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (sdl.SDL_Init(SDL_INIT_VIDEO) != 0) return open_failed(error, "no display");
     // SDL falls back to drivers that show nothing; only a user who names one gets it.
-    const std::string driver = SDL_GetCurrentVideoDriver();
+    const std::string driver = sdl.SDL_GetCurrentVideoDriver();
     if (!asked && (driver == "offscreen" || driver == "dummy")) {
         error = "no display: no X11 or Wayland server answers";
         close_window();
@@ -86,40 +148,41 @@ bool open(const options& opts, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("brownian", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              shown_w * opts.scale, shown_h * opts.scale, flags);
+    window = sdl.SDL_CreateWindow("brownian", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  shown_w * opts.scale, shown_h * opts.scale, flags);
     if (!window) return open_failed(error, "no window");
     // With --fps 0 nothing holds the frames back, not even the monitor.
     Uint32 render_flags = SDL_RENDERER_ACCELERATED;
     if (opts.frames_per_s != 0) render_flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer = SDL_CreateRenderer(window, -1, render_flags);
+    renderer = sdl.SDL_CreateRenderer(window, -1, render_flags);
     // No accelerated renderer (an X server without GL): SDL's own, without vsync.
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer = sdl.SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return open_failed(error, "no renderer");
-    if (SDL_RenderSetLogicalSize(renderer, shown_w, shown_h) != 0)
+    if (sdl.SDL_RenderSetLogicalSize(renderer, shown_w, shown_h) != 0)
         return open_failed(error, "no 640 x 480 presentation");
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                screen_w, screen_h);
+    texture = sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    screen_w, screen_h);
     if (!texture) return open_failed(error, "no texture");
-    wake_event = SDL_RegisterEvents(1);
+    wake_event = sdl.SDL_RegisterEvents(1);
     if (wake_event == static_cast<Uint32>(-1)) return open_failed(error, "no user event");
     draw();
-    if (driver == "x11") XSetIOErrorHandler(x_server_gone);
+    if (driver == "x11") xlib.XSetIOErrorHandler(x_server_gone);
     return true;
 }
 
 void present(const rgb* frame) {
-    if (SDL_UpdateTexture(texture, nullptr, frame, screen_w * static_cast<int>(sizeof(rgb))) != 0)
-        fatal("cannot update the window's picture: %s", SDL_GetError());
+    if (sdl.SDL_UpdateTexture(texture, nullptr, frame, screen_w * static_cast<int>(sizeof(rgb))) !=
+        0)
+        fatal("cannot update the window's picture: %s", sdl.SDL_GetError());
     have_frame = true;
     draw();
 }
 
 void toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool full = (sdl.SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     const Uint32 to = full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (SDL_SetWindowFullscreen(window, to) != 0)
-        std::fprintf(stderr, "brownian: cannot switch full screen: %s\n", SDL_GetError());
+    if (sdl.SDL_SetWindowFullscreen(window, to) != 0)
+        std::fprintf(stderr, "brownian: cannot switch full screen: %s\n", sdl.SDL_GetError());
 }
 
 struct scan_key {
@@ -246,31 +309,30 @@ void pump(int wait_ms) {
     SDL_Event e;
     int got = 0;
     if (wait_ms < 0) {
-        got = SDL_WaitEvent(&e);
-        if (!got) fatal("cannot wait for the window's events: %s", SDL_GetError());
+        got = sdl.SDL_WaitEvent(&e);
+        if (!got) fatal("cannot wait for the window's events: %s", sdl.SDL_GetError());
     } else if (wait_ms == 0) {
-        got = SDL_PollEvent(&e);
+        got = sdl.SDL_PollEvent(&e);
     } else {
-        got = SDL_WaitEventTimeout(&e, wait_ms);
+        got = sdl.SDL_WaitEventTimeout(&e, wait_ms);
     }
     while (got) {
         handle(e);
-        got = SDL_PollEvent(&e);
+        got = sdl.SDL_PollEvent(&e);
     }
 }
 
-std::uint64_t ticks_ms() { return SDL_GetTicks64(); }
+std::uint64_t ticks_ms() { return sdl.SDL_GetTicks64(); }
 
-void sleep_ms(std::uint32_t ms) { SDL_Delay(ms); }
+void sleep_ms(std::uint32_t ms) { sdl.SDL_Delay(ms); }
 
-void set_title(const char* title) { SDL_SetWindowTitle(window, title); }
+void set_title(const char* title) { sdl.SDL_SetWindowTitle(window, title); }
 
 void wake() {
-    SDL_Event e;
-    SDL_zero(e);
+    SDL_Event e{};
     e.type = wake_event;
     // Fails only when the event queue is full, and then the wait ends anyway.
-    SDL_PushEvent(&e);
+    sdl.SDL_PushEvent(&e);
 }
 
 } // namespace
