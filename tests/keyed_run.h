@@ -57,26 +57,36 @@ inline int index_of(std::uint32_t rgb) {
     return -1;
 }
 
-inline picture read_picture(const std::string& path) {
+// A PNG shot as 0x00RRGGBB pixels, row by row; empty (and a failed test) when it cannot be read.
+inline std::vector<pc::rgb> read_rgb(const std::string& path) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    picture p;
+    std::vector<pc::rgb> rgb;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         ADD_FAILURE() << "no picture " << path;
-        p.px.assign(static_cast<std::size_t>(pc::screen_w) * pc::screen_h, 255);
-        return p;
+        return rgb;
     }
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
     png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr);
-    p.px.resize(bytes.size() / 3);
-    for (std::size_t n = 0; n < p.px.size(); ++n) {
-        const std::uint32_t rgb = static_cast<std::uint32_t>(bytes[3 * n]) << 16 |
-                                  static_cast<std::uint32_t>(bytes[3 * n + 1]) << 8 |
-                                  bytes[3 * n + 2];
-        p.px[n] = static_cast<std::uint8_t>(index_of(rgb));
+    rgb.resize(bytes.size() / 3);
+    for (std::size_t n = 0; n < rgb.size(); ++n)
+        rgb[n] = static_cast<pc::rgb>(bytes[3 * n]) << 16 |
+                 static_cast<pc::rgb>(bytes[3 * n + 1]) << 8 | bytes[3 * n + 2];
+    return rgb;
+}
+
+inline picture read_picture(const std::string& path) {
+    const std::vector<pc::rgb> rgb = read_rgb(path);
+    picture p;
+    if (rgb.empty()) {
+        p.px.assign(static_cast<std::size_t>(pc::screen_w) * pc::screen_h, 255);
+        return p;
     }
+    p.px.resize(rgb.size());
+    for (std::size_t n = 0; n < rgb.size(); ++n)
+        p.px[n] = static_cast<std::uint8_t>(index_of(rgb[n]));
     return p;
 }
 

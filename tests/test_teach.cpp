@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "keyed_run.h"
 #include "model/state.h"
 #include "platform/film.h"
 #include "platform/graphics.h"
@@ -63,24 +64,7 @@ std::vector<pc::script_step> parsed(const std::string& text) {
     return steps;
 }
 
-picture read_png(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    picture p;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "no picture " << path;
-        return p;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr);
-    p.resize(bytes.size() / 3);
-    for (std::size_t n = 0; n < p.size(); ++n)
-        p[n] = static_cast<pc::rgb>(bytes[3 * n]) << 16 |
-               static_cast<pc::rgb>(bytes[3 * n + 1]) << 8 | bytes[3 * n + 2];
-    return p;
-}
+picture read_png(const std::string& path) { return keyed::read_rgb(path); }
 
 // ---- the GIF, decoded as a viewer shows it ---------------------------------------------------
 
