@@ -51,5 +51,6 @@ void reset_state() {
     T = 0.0;
     masa = 0.0;
     inkey = 0;
-    for (molrec& m : molekul) m = molrec{};
+    for (molrec& m : molekul)
+        m = molrec{};
 }

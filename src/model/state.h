@@ -19,20 +19,20 @@ struct molrec {
 
 inline constexpr int table_size = 100;
 
-extern std::int16_t brmol;  // molecules wanted, 2..100
-extern std::int16_t brm;    // live records at the front of molekul, 0..100
-extern std::int16_t xmax;   // box width, 641..32500
-extern std::int16_t ymax;   // box height, 351..32500
-extern std::int16_t zmax;   // box depth, 2500; never changed
-extern std::int16_t poz;    // depth scale factor: entered depth div zmax
-extern std::int16_t pr;     // statistics panel: 1 shown, -1 hidden
-extern std::int16_t Mr;     // relative molecular mass, 1..10000
-extern double brzmol;       // speed factor, model units per step for a unit velocity, 1..100
-extern double Vsr;          // mean speed on the panel
-extern double Ek;           // mean kinetic energy on the panel
-extern double T;            // temperature on the panel
-extern double masa;         // mass of one molecule, from Mr
-extern char inkey;          // scan code of the last key read by the menus
+extern std::int16_t brmol; // molecules wanted, 2..100
+extern std::int16_t brm;   // live records at the front of molekul, 0..100
+extern std::int16_t xmax;  // box width, 641..32500
+extern std::int16_t ymax;  // box height, 351..32500
+extern std::int16_t zmax;  // box depth, 2500; never changed
+extern std::int16_t poz;   // depth scale factor: entered depth div zmax
+extern std::int16_t pr;    // statistics panel: 1 shown, -1 hidden
+extern std::int16_t Mr;    // relative molecular mass, 1..10000
+extern double brzmol;      // speed factor, model units per step for a unit velocity, 1..100
+extern double Vsr;         // mean speed on the panel
+extern double Ek;          // mean kinetic energy on the panel
+extern double T;           // temperature on the panel
+extern double masa;        // mass of one molecule, from Mr
+extern char inkey;         // scan code of the last key read by the menus
 extern molrec molekul[table_size];
 
 // masa = Mr / (10^23 * 6.023), in that order; at program start and whenever Mr changes.
