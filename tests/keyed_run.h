@@ -48,6 +48,14 @@ struct picture {
                 if (at(x, y) == color) ++n;
         return n;
     }
+    // Every pixel of the box's one-pixel border has this colour.
+    bool outlined(box b, int color) const {
+        for (int x = b.left; x <= b.right; ++x)
+            if (at(x, b.top) != color || at(x, b.bottom) != color) return false;
+        for (int y = b.top; y <= b.bottom; ++y)
+            if (at(b.left, y) != color || at(b.right, y) != color) return false;
+        return true;
+    }
 };
 
 // The palette index an RGB pixel shows, or -1 for a colour of no entry.

@@ -37,14 +37,7 @@ TEST_F(About, ShowsThePanelTitleCreditsAndButton) {
     desk();
     r.expect_all_taken();
     const picture p = r.picture_at(0);
-    for (int x = panel.left; x <= panel.right; ++x) {
-        EXPECT_EQ(p.at(x, panel.top), 9);
-        EXPECT_EQ(p.at(x, panel.bottom), 9);
-    }
-    for (int y = panel.top; y <= panel.bottom; ++y) {
-        EXPECT_EQ(p.at(panel.left, y), 9);
-        EXPECT_EQ(p.at(panel.right, y), 9);
-    }
+    EXPECT_TRUE(p.outlined(panel, 9));
     const box inside = {panel.left + 1, panel.top + 1, panel.right - 1, panel.bottom - 1};
     // Grey with light-blue text and the button; the button's text is its only yellow.
     EXPECT_EQ(p.count(inside, 7) + p.count(inside, 9) + p.count(inside, 14), 314 * 124);

@@ -142,14 +142,7 @@ TEST_F(Editor, OpensABlackBoxWithItsCursorBeforeTheFirstCell) {
     r.shot().key(keyed::enter).start();
     run_editor();
     const picture p = r.picture_at(0);
-    for (int x = field.left; x <= field.right; ++x) {
-        EXPECT_EQ(p.at(x, field.top), 9);
-        EXPECT_EQ(p.at(x, field.bottom), 9);
-    }
-    for (int y = field.top; y <= field.bottom; ++y) {
-        EXPECT_EQ(p.at(field.left, y), 9);
-        EXPECT_EQ(p.at(field.right, y), 9);
-    }
+    EXPECT_TRUE(p.outlined(field, 9));
     EXPECT_TRUE(cursor_at(p, 0));
     // Inside the outline: black but for the cursor's 11 rows.
     const box inside = {field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
