@@ -14,7 +14,8 @@
 
 #include "model/model.h"
 #include "model/state.h"
-#include "platform/graphics.h"
+#include "model/volume.h"
+#include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"
 

@@ -10,8 +10,8 @@
 
 #include "model/model.h"
 #include "model/state.h"
-#include "platform/clib.h"
-#include "platform/graphics.h"
+#include "pc/clib.h"
+#include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
-#include "platform/runtime.h"
+#include "host/options.h"
+#include "host/runtime.h"
 #include "scene.h"
 
 namespace {
@@ -84,14 +84,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     // Whole frames look at the keyboard: on the headless display, unpaced.
-    pc::options opts;
+    host::options opts;
     opts.headless = true;
     opts.frames_per_s = 0;
-    pc::start(opts);
+    host::start(opts);
     keeping_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     summary();
     if (failed) std::fputs("brownian_bench: a benchmark stopped with an error\n", stderr);
-    pc::quit(failed ? 1 : 0);
+    host::quit(failed ? 1 : 0);
 }

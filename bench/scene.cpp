@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
+#include "host/keyscript.h"
 #include "model/animation.h"
 #include "model/model.h"
 #include "model/state.h"
-#include "platform/clib.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
+#include "pc/clib.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 #include "shell/shell.h"
 
 void seeded_scene(int count) {
@@ -28,12 +28,12 @@ void seeded_scene(int count) {
 
 void run_frames(long frames) {
     // The first frames - 1 looks at the keyboard find no key, the next one finds Esc.
-    std::vector<pc::script_step> script(2);
-    script[0].kind = pc::script_step::wait;
+    std::vector<host::script_step> script(2);
+    script[0].kind = host::script_step::wait;
     script[0].count = frames - 1;
-    script[1].kind = pc::script_step::key;
+    script[1].kind = host::script_step::key;
     script[1].word = 0x011B;
-    pc::use_script(script);
+    host::use_script(script);
     simulacija();
 }
 

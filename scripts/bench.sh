@@ -24,7 +24,7 @@ right enter          # "Simulacija"
 wait 2000
 quit
 KEYS
-program=build/bench/src/shell/brownian
+program=build/bench/brownian
 echo
 /usr/bin/time -f %M -o "$work/headless" "$program" --headless --seed 7 --keys "$work/run.keys"
 echo "peak resident memory, headless: $(cat "$work/headless") kB"

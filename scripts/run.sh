@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBROWNIAN_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target brownian
-exec build/release/src/shell/brownian "$@"
+exec build/release/brownian "$@"

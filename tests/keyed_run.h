@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
+#include "host/keyscript.h"
+#include "host/runtime.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 
 namespace keyed {
 
@@ -103,8 +104,8 @@ inline picture read_picture(const std::string& path) {
 class run {
   public:
     run& key(std::uint16_t word) {
-        pc::script_step s;
-        s.kind = pc::script_step::key;
+        host::script_step s;
+        s.kind = host::script_step::key;
         s.word = word;
         steps_.push_back(s);
         return *this;
@@ -120,8 +121,8 @@ class run {
         return *this;
     }
     run& shot() {
-        pc::script_step s;
-        s.kind = pc::script_step::shot;
+        host::script_step s;
+        s.kind = host::script_step::shot;
         // One name per process and shot: CTest runs the suites' tests side by side.
         s.path = ::testing::TempDir() + "keyed_" + std::to_string(getpid()) + "_" +
                  std::to_string(shots_++) + ".png";
@@ -132,10 +133,11 @@ class run {
     // Hands the keys to the keyboard, followed by the sentinel and, should the routine still be
     // waiting after it, keys that close any box of the program (Esc, then Enter).
     void start() {
+        host::serve();
         pc::reset_keyboard();
         key(sentinel);
         keys({esc, esc, esc, enter, esc, enter});
-        pc::use_script(steps_);
+        host::use_script(steps_);
     }
     // After the routine: it took exactly its own keys.
     void expect_all_taken() { EXPECT_EQ(pc::bioskey(0), sentinel) << "keys taken: not its own"; }
@@ -146,7 +148,7 @@ class run {
     }
 
   private:
-    std::vector<pc::script_step> steps_;
+    std::vector<host::script_step> steps_;
     std::vector<std::string> paths_;
     int shots_ = 0;
 };

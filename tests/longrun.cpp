@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/runtime.h"
 #include "invariants.h"
-#include "platform/keyscript.h"
-#include "platform/options.h"
-#include "platform/runtime.h"
+#include "pc/machine.h"
 #include "shell/program.h"
 
 namespace {
@@ -56,19 +57,22 @@ long frames = 0;
 clock_type::time_point first_frame;
 const char* case_name = "";
 
-struct ended {
-    int status;
-};
+// The keys have run out before "Kraj".
+struct ended {};
 
-void quit_hook(int status) { throw ended{status}; }
-
-void look_hook(bool frame) {
-    if (frame && frames++ == 0) first_frame = clock_type::now();
+// The runtime below the emulated PC, with the rules checked at every look and the end of the
+// keys thrown back to main.
+void look(pc::look_kind kind) {
+    if (kind == pc::look_kind::frame && frames++ == 0) first_frame = clock_type::now();
     const std::string why = invariants::broken();
-    if (why.empty()) return;
-    std::fprintf(stderr, "longrun %s: frame %ld: %s\n", case_name, frames, why.c_str());
-    std::exit(1);
+    if (!why.empty()) {
+        std::fprintf(stderr, "longrun %s: frame %ld: %s\n", case_name, frames, why.c_str());
+        std::exit(1);
+    }
+    host::runtime_machine().look(kind);
 }
+
+void idle(bool) { throw ended{}; }
 
 // The keys of a case: 100 molecules, the box and the depth in the dialog, then one run.
 std::string script(const box_case& b, const depth_case& d, long run_frames) {
@@ -110,25 +114,26 @@ int main(int argc, char** argv) {
     if (!box || *end != '\0' || run_frames < 1 || run_frames > 999'999'999) return usage();
     case_name = argv[1];
 
-    std::vector<pc::script_step> steps;
-    pc::script_error e;
-    if (!pc::parse_script(script(*box, *depth, run_frames), steps, e)) {
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    if (!host::parse_script(script(*box, *depth, run_frames), steps, e)) {
         std::fprintf(stderr, "longrun: the case's keys: '%s' %s\n", e.word.c_str(), e.what.c_str());
         return 2;
     }
-    pc::options opts;
+    host::options opts;
     opts.headless = true;
     opts.seed = argc == 4 ? std::atoi(argv[3]) : 1;
     opts.frames_per_s = 0;
-    pc::start(opts);
-    pc::set_quit_hook(quit_hook);
-    pc::set_look_hook(look_hook);
-    pc::use_script(std::move(steps));
+    host::start(opts);
+    pc::machine checked = host::runtime_machine();
+    checked.look = look;
+    checked.idle = idle;
+    pc::install(checked);
+    host::use_script(std::move(steps));
     try {
         program_main();
-    } catch (const ended& q) {
-        std::fprintf(stderr, "longrun %s: the program ended (status %d) before \"Kraj\"\n",
-                     case_name, q.status);
+    } catch (const ended&) {
+        std::fprintf(stderr, "longrun %s: the keys ran out before \"Kraj\"\n", case_name);
         return 1;
     }
     if (brmol != 100 || xmax != box->x || ymax != box->y || poz != depth->poz) {

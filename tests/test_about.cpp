@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "host/keyscript.h"
 #include "keyed_run.h"
 #include "model/state.h"
-#include "platform/graphics.h"
-#include "platform/keyscript.h"
+#include "pc/graphics.h"
 #include "shell/shell.h"
 
 namespace {
@@ -26,7 +26,7 @@ class About : public ::testing::Test {
         menu1(1, 0);
     }
     void TearDown() override {
-        pc::use_script({});
+        host::use_script({});
         pc::reset_keyboard();
     }
 };

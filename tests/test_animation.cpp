@@ -7,11 +7,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "host/keyscript.h"
+#include "host/runtime.h"
 #include "model/animation.h"
 #include "model/state.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 #include "render/render.h"
 
 namespace {
@@ -30,6 +31,7 @@ class Animation : public ::testing::Test {
         int mode = pc::VGAMED;
         pc::initgraph(&driver, &mode, ".");
         pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
+        host::serve();
         pc::reset_keyboard();
     }
 
@@ -79,11 +81,11 @@ TEST_F(Animation, KeysOfARun) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.script);
-        std::vector<pc::script_step> steps;
-        pc::script_error error;
-        ASSERT_TRUE(pc::parse_script(r.script, steps, error)) << error.word;
+        std::vector<host::script_step> steps;
+        host::script_error error;
+        ASSERT_TRUE(host::parse_script(r.script, steps, error)) << error.word;
         pc::reset_keyboard();
-        pc::use_script(steps);
+        host::use_script(steps);
         table(2, 2);
         pr = 1;
         const int page = drawn_page();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "pc/console.h"
+#include "pc/graphics.h"
 
 namespace {
 

@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/clib.h"
-#include "platform/display.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/keymap.h"
-#include "platform/keyscript.h"
-#include "platform/options.h"
-#include "platform/png.h"
-#include "platform/runtime.h"
+#include "host/display.h"
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/png.h"
+#include "host/runtime.h"
+#include "pc/clib.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
+#include "pc/keymap.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -149,10 +150,10 @@ TEST(Keymap, EveryPrintableCharacterHasAKeyThatTypesIt) {
 
 // ---- key scripts: parsing ------------------------------------------------------------------
 
-std::vector<std::uint16_t> words_of(const std::vector<pc::script_step>& steps) {
+std::vector<std::uint16_t> words_of(const std::vector<host::script_step>& steps) {
     std::vector<std::uint16_t> w;
-    for (const pc::script_step& s : steps)
-        if (s.kind == pc::script_step::key) w.push_back(s.word);
+    for (const host::script_step& s : steps)
+        if (s.kind == host::script_step::key) w.push_back(s.word);
     return w;
 }
 
@@ -174,25 +175,25 @@ TEST(KeyScript, WordsBecomeBiosWords) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
-        std::vector<pc::script_step> steps;
-        pc::script_error e;
-        ASSERT_TRUE(pc::parse_script(r.text, steps, e)) << e.word << " " << e.what;
+        std::vector<host::script_step> steps;
+        host::script_error e;
+        ASSERT_TRUE(host::parse_script(r.text, steps, e)) << e.word << " " << e.what;
         EXPECT_EQ(words_of(steps), r.words);
     }
 }
 
 TEST(KeyScript, WaitShotPauseAndQuit) {
-    std::vector<pc::script_step> steps;
-    pc::script_error e;
-    ASSERT_TRUE(pc::parse_script("right\nwait 200 shot \"a b.png\" pause quit", steps, e));
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_TRUE(host::parse_script("right\nwait 200 shot \"a b.png\" pause quit", steps, e));
     ASSERT_EQ(steps.size(), 5u);
-    EXPECT_EQ(steps[0].kind, pc::script_step::key);
-    EXPECT_EQ(steps[1].kind, pc::script_step::wait);
+    EXPECT_EQ(steps[0].kind, host::script_step::key);
+    EXPECT_EQ(steps[1].kind, host::script_step::wait);
     EXPECT_EQ(steps[1].count, 200);
-    EXPECT_EQ(steps[2].kind, pc::script_step::shot);
+    EXPECT_EQ(steps[2].kind, host::script_step::shot);
     EXPECT_EQ(steps[2].path, "a b.png");
-    EXPECT_EQ(steps[3].kind, pc::script_step::pause);
-    EXPECT_EQ(steps[4].kind, pc::script_step::quit);
+    EXPECT_EQ(steps[3].kind, host::script_step::pause);
+    EXPECT_EQ(steps[4].kind, host::script_step::quit);
 }
 
 TEST(KeyScript, FaultsNameTheWordAndItsLine) {
@@ -224,17 +225,17 @@ TEST(KeyScript, FaultsNameTheWordAndItsLine) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
-        std::vector<pc::script_step> steps;
-        pc::script_error e;
-        ASSERT_FALSE(pc::parse_script(r.text, steps, e));
+        std::vector<host::script_step> steps;
+        host::script_error e;
+        ASSERT_FALSE(host::parse_script(r.text, steps, e));
         EXPECT_EQ(e.line, r.line);
         EXPECT_EQ(e.word, r.word);
         EXPECT_FALSE(e.what.empty());
     }
     // A NUL byte is no separator: it makes a word of its own that no key types.
-    std::vector<pc::script_step> steps;
-    pc::script_error e;
-    ASSERT_FALSE(pc::parse_script(std::string_view("right\n\0", 7), steps, e));
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_FALSE(host::parse_script(std::string_view("right\n\0", 7), steps, e));
     EXPECT_EQ(e.line, 2);
     EXPECT_EQ(e.word, std::string(1, '\0'));
 }
@@ -260,11 +261,11 @@ class ScriptFile : public ::testing::Test {
 TEST_F(ScriptFile, LoadErrorIsOneLineWithFileLineAndWord) {
     const std::string path = write("bad.keys", "right\nright zz\n");
     std::string error;
-    ASSERT_FALSE(pc::load_script(path, error));
+    ASSERT_FALSE(host::load_script(path, error));
     EXPECT_EQ(error, path + ":2: 'zz' is not a key script word");
 
     const std::string missing = (dir / "none.keys").string();
-    ASSERT_FALSE(pc::load_script(missing, error));
+    ASSERT_FALSE(host::load_script(missing, error));
     EXPECT_NE(error.find(missing), std::string::npos);
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
@@ -283,15 +284,16 @@ bool look(std::uint16_t* word = nullptr) {
 class Keyboard : public ::testing::Test {
   protected:
     void SetUp() override {
+        host::serve();
         pc::reset_keyboard();
-        pc::use_script({});
+        host::use_script({});
     }
-    void TearDown() override { pc::use_script({}); }
+    void TearDown() override { host::use_script({}); }
     static void script(const char* text) {
-        std::vector<pc::script_step> steps;
-        pc::script_error e;
-        ASSERT_TRUE(pc::parse_script(text, steps, e)) << e.word;
-        pc::use_script(steps);
+        std::vector<host::script_step> steps;
+        host::script_error e;
+        ASSERT_TRUE(host::parse_script(text, steps, e)) << e.word;
+        host::use_script(steps);
     }
 };
 
@@ -394,6 +396,7 @@ int pixel_of_png(const std::string& path, int x, int y, int* w = nullptr, int* h
 }
 
 TEST_F(ScriptFile, ShotShowsTheVisualPageWhenTheScriptReachesIt) {
+    host::serve();
     int driver = pc::VGA;
     int mode = pc::VGAMED;
     pc::initgraph(&driver, &mode, ".");
@@ -406,10 +409,10 @@ TEST_F(ScriptFile, ShotShowsTheVisualPageWhenTheScriptReachesIt) {
     pc::reset_keyboard();
     const std::string first = (dir / "first.png").string();
     const std::string second = (dir / "second.png").string();
-    std::vector<pc::script_step> steps;
-    pc::script_error e;
-    ASSERT_TRUE(pc::parse_script("shot " + first + " x shot " + second, steps, e));
-    pc::use_script(steps);
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_TRUE(host::parse_script("shot " + first + " x shot " + second, steps, e));
+    host::use_script(steps);
 
     ASSERT_TRUE(look()); // the first shot is taken before the key is typed
     EXPECT_TRUE(std::filesystem::exists(first));
@@ -417,7 +420,7 @@ TEST_F(ScriptFile, ShotShowsTheVisualPageWhenTheScriptReachesIt) {
     pc::setvisualpage(0);
     EXPECT_EQ(pc::getch(), 'x');
     EXPECT_FALSE(look());
-    pc::use_script({});
+    host::use_script({});
 
     int w = 0;
     int h = 0;
@@ -442,9 +445,9 @@ TEST_F(Keyboard, HeadlessEndsAtTheFirstLookAfterTheScript) {
     EXPECT_EXIT(
         {
             script("x wait 2");
-            pc::options o;
+            host::options o;
             o.headless = true;
-            pc::start(o);
+            host::start(o);
             if (pc::getch() != 'x') std::exit(3);
             if (look() || look()) std::exit(4);
             look();
@@ -454,9 +457,9 @@ TEST_F(Keyboard, HeadlessEndsAtTheFirstLookAfterTheScript) {
     EXPECT_EXIT(
         {
             script("x");
-            pc::options o;
+            host::options o;
             o.headless = true;
-            pc::start(o);
+            host::start(o);
             pc::getch();
             pc::getch();
             std::exit(5);
@@ -468,15 +471,15 @@ TEST_F(Keyboard, HeadlessLooksKeepThePaceOnItsClock) {
     EXPECT_EXIT(
         {
             script("wait 1000");
-            pc::options o;
+            host::options o;
             o.headless = true;
             o.frames_per_s = 70;
-            pc::start(o);
-            const std::uint64_t t0 = pc::headless_display.ticks_ms();
+            host::start(o);
+            const std::uint64_t t0 = host::headless_display.ticks_ms();
             for (int n = 0; n <= 70; ++n)
                 look();
             std::fprintf(stderr, "ms %llu\n",
-                         static_cast<unsigned long long>(pc::headless_display.ticks_ms() - t0));
+                         static_cast<unsigned long long>(host::headless_display.ticks_ms() - t0));
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "ms 1000\n");
@@ -488,9 +491,9 @@ TEST_F(Keyboard, SignalsEndTheProgram) {
     EXPECT_EXIT(
         {
             script("wait 1000000");
-            pc::options o;
+            host::options o;
             o.headless = true;
-            pc::start(o);
+            host::start(o);
             ::kill(::getpid(), SIGTERM);
             for (int n = 0; n < 5000; ++n) {
                 look();
@@ -501,9 +504,9 @@ TEST_F(Keyboard, SignalsEndTheProgram) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
-            pc::options o;
+            host::options o;
             o.headless = true;
-            pc::start(o);
+            host::start(o);
             // Signals do not queue: send until one arrives after the first was taken.
             for (int n = 0; n < 500; ++n) {
                 ::kill(::getpid(), SIGINT);
@@ -517,53 +520,53 @@ TEST_F(Keyboard, SignalsEndTheProgram) {
 // ---- the pace ------------------------------------------------------------------------------
 
 TEST(Pace, SeventyFramesTakeOneSecond) {
-    pc::pacer p;
+    host::pacer p;
     bool show = false;
     std::uint64_t now = 5000;
-    EXPECT_EQ(pc::pace(p, now, 70, show), 0u); // the first look starts the count
+    EXPECT_EQ(host::pace(p, now, 70, show), 0u); // the first look starts the count
     for (int n = 1; n <= 70; ++n) {
-        now += pc::pace(p, now, 70, show);
+        now += host::pace(p, now, 70, show);
         EXPECT_TRUE(show);
     }
     EXPECT_EQ(now, 6000u);
 }
 
 TEST(Pace, LateFramesAreNotShownButNeverTwoInARow) {
-    pc::pacer p;
+    host::pacer p;
     bool show = false;
-    pc::pace(p, 0, 50, show);                 // frames due every 20 ms
-    EXPECT_EQ(pc::pace(p, 5, 50, show), 15u); // early: sleep until due
+    host::pace(p, 0, 50, show);                 // frames due every 20 ms
+    EXPECT_EQ(host::pace(p, 5, 50, show), 15u); // early: sleep until due
     EXPECT_TRUE(show);
-    EXPECT_EQ(pc::pace(p, 45, 50, show), 0u); // due at 40, 5 late
+    EXPECT_EQ(host::pace(p, 45, 50, show), 0u); // due at 40, 5 late
     EXPECT_FALSE(show);
-    EXPECT_EQ(pc::pace(p, 70, 50, show), 0u); // due at 60, late again: shown this time
+    EXPECT_EQ(host::pace(p, 70, 50, show), 0u); // due at 60, late again: shown this time
     EXPECT_TRUE(show);
-    EXPECT_EQ(pc::pace(p, 81, 50, show), 0u); // due at 80
+    EXPECT_EQ(host::pace(p, 81, 50, show), 0u); // due at 80
     EXPECT_FALSE(show);
-    EXPECT_EQ(pc::pace(p, 95, 50, show), 5u); // due at 100: on time again
+    EXPECT_EQ(host::pace(p, 95, 50, show), 5u); // due at 100: on time again
     EXPECT_TRUE(show);
     // More than a frame late (the program waited for a key): the count starts again.
-    EXPECT_EQ(pc::pace(p, 500, 50, show), 0u);
+    EXPECT_EQ(host::pace(p, 500, 50, show), 0u);
     EXPECT_TRUE(show);
-    EXPECT_EQ(pc::pace(p, 500, 50, show), 20u);
+    EXPECT_EQ(host::pace(p, 500, 50, show), 20u);
     // No pace at 0 frames a second.
-    pc::pacer q;
+    host::pacer q;
     for (std::uint64_t t : {0u, 0u, 1u, 1000u}) {
-        EXPECT_EQ(pc::pace(q, t, 0, show), 0u);
+        EXPECT_EQ(host::pace(q, t, 0, show), 0u);
         EXPECT_TRUE(show);
     }
 }
 
 // ---- the command line ----------------------------------------------------------------------
 
-pc::parse_result parse(std::vector<const char*> args) {
+host::parse_result parse(std::vector<const char*> args) {
     args.insert(args.begin(), "brownian");
-    return pc::parse_options(static_cast<int>(args.size()), args.data());
+    return host::parse_options(static_cast<int>(args.size()), args.data());
 }
 
 TEST(Options, GoodCommandLines) {
-    pc::parse_result r = parse({});
-    ASSERT_EQ(r.action, pc::parse_result::run);
+    host::parse_result r = parse({});
+    ASSERT_EQ(r.action, host::parse_result::run);
     EXPECT_FALSE(r.opts.headless);
     EXPECT_TRUE(r.opts.keys.empty());
     EXPECT_EQ(r.opts.seed, -1);
@@ -573,7 +576,7 @@ TEST(Options, GoodCommandLines) {
 
     r = parse({"--headless", "--keys", "k.txt", "--seed", "5", "--fps", "0", "--scale", "8",
                "--fullscreen"});
-    ASSERT_EQ(r.action, pc::parse_result::run) << r.message;
+    ASSERT_EQ(r.action, host::parse_result::run) << r.message;
     EXPECT_TRUE(r.opts.headless);
     EXPECT_EQ(r.opts.keys, "k.txt");
     EXPECT_EQ(r.opts.seed, 5);
@@ -582,7 +585,7 @@ TEST(Options, GoodCommandLines) {
     EXPECT_TRUE(r.opts.fullscreen);
 
     r = parse({"--seed=65535", "--fps=1000", "--scale=1", "--keys=-", "--seed", "0"});
-    ASSERT_EQ(r.action, pc::parse_result::run) << r.message;
+    ASSERT_EQ(r.action, host::parse_result::run) << r.message;
     EXPECT_EQ(r.opts.seed, 0); // the later one counts
     EXPECT_EQ(r.opts.frames_per_s, 1000);
     EXPECT_EQ(r.opts.keys, "-");
@@ -594,7 +597,7 @@ TEST(Options, GoodCommandLines) {
     EXPECT_TRUE(r.opts.stats.empty());
 
     r = parse({"--record-frames", "150", "--record", "a.gif", "--stats=s.csv"});
-    ASSERT_EQ(r.action, pc::parse_result::run) << r.message;
+    ASSERT_EQ(r.action, host::parse_result::run) << r.message;
     EXPECT_EQ(r.opts.record, "a.gif");
     EXPECT_EQ(r.opts.record_frames, 150);
     EXPECT_EQ(r.opts.stats, "s.csv");
@@ -631,23 +634,23 @@ TEST(Options, FaultsAreOneLineNamingTheWord) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
-        const pc::parse_result p = parse(r.args);
-        ASSERT_EQ(p.action, pc::parse_result::bad);
+        const host::parse_result p = parse(r.args);
+        ASSERT_EQ(p.action, host::parse_result::bad);
         EXPECT_NE(p.message.find(r.word), std::string::npos) << p.message;
         EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
     }
 }
 
 TEST(Options, HelpListsEveryOptionAndVersionNamesTheProgram) {
-    const pc::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
-    ASSERT_EQ(help.action, pc::parse_result::done);
+    const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
+    ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
                              "--record", "--record-frames", "--stats", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }
-    const pc::parse_result version = parse({"--version"});
-    ASSERT_EQ(version.action, pc::parse_result::done);
+    const host::parse_result version = parse({"--version"});
+    ASSERT_EQ(version.action, host::parse_result::done);
     EXPECT_EQ(version.message, "brownian " BROWNIAN_VERSION "\n");
 }
 
@@ -673,12 +676,33 @@ TEST(Rand, TheStandardsExampleGenerator) {
     }
 }
 
-TEST(Rand, ClockSeedIsTheFixedSeedOrTheLowBitsOfTheTime) {
-    pc::set_fixed_seed(5);
-    EXPECT_EQ(pc::clock_seed(), 5u);
-    pc::set_fixed_seed(0);
-    EXPECT_EQ(pc::clock_seed(), 0u);
-    pc::set_fixed_seed(-1);
+std::int64_t clock_at;
+std::int64_t test_clock_s() { return clock_at; }
+
+TEST(Rand, ClockSeedIsTheLowBitsOfTheMachinesClock) {
+    const pc::machine before_test = pc::installed();
+    pc::machine m = before_test;
+    m.clock_s = test_clock_s;
+    pc::install(m);
+    for (const std::int64_t t : {0x0L, 0x5L, 0x12345L, 0x7FFFFFFFFFFFFFFFL}) {
+        clock_at = t;
+        EXPECT_EQ(pc::clock_seed(), static_cast<unsigned>(t & 0xFFFF)) << t;
+    }
+    pc::install(before_test);
+}
+
+// With no --seed the runtime's clock is the calendar time; --seed sets it.
+TEST(Rand, RuntimeClockIsTheSeedOrTheTime) {
+    EXPECT_EXIT(
+        {
+            host::options o;
+            o.headless = true;
+            o.seed = 5;
+            host::start(o);
+            std::exit(static_cast<int>(pc::clock_seed()));
+        },
+        ::testing::ExitedWithCode(5), "");
+    host::serve();
     const auto before = static_cast<unsigned>(std::time(nullptr) & 0xFFFF);
     const unsigned seed = pc::clock_seed();
     const auto after = static_cast<unsigned>(std::time(nullptr) & 0xFFFF);
@@ -710,7 +734,7 @@ TEST_F(ScriptFile, PngHoldsThePixelsAndAFaultSaysWhy) {
     const pc::rgb pixels[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
     const std::string path = (dir / "six.png").string();
     std::string error;
-    ASSERT_TRUE(pc::write_png(path.c_str(), pixels, 3, 2, error)) << error;
+    ASSERT_TRUE(host::write_png(path.c_str(), pixels, 3, 2, error)) << error;
     int w = 0;
     int h = 0;
     for (int n = 0; n < 6; ++n)
@@ -719,7 +743,7 @@ TEST_F(ScriptFile, PngHoldsThePixelsAndAFaultSaysWhy) {
     EXPECT_EQ(h, 2);
 
     const std::string nowhere = (dir / "no" / "such.png").string();
-    EXPECT_FALSE(pc::write_png(nowhere.c_str(), pixels, 3, 2, error));
+    EXPECT_FALSE(host::write_png(nowhere.c_str(), pixels, 3, 2, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }

@@ -15,7 +15,8 @@
 
 #include "model/model.h"
 #include "model/state.h"
-#include "platform/clib.h"
+#include "model/volume.h"
+#include "pc/clib.h"
 
 namespace {
 

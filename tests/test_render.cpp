@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/state.h"
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "render/render.h"
 
 namespace {

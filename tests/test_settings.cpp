@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "host/keyscript.h"
 #include "keyed_run.h"
 #include "model/state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyscript.h"
+#include "pc/console.h"
+#include "pc/graphics.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 
@@ -34,7 +34,7 @@ class Settings : public ::testing::Test {
         pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
     }
     void TearDown() override {
-        pc::use_script({});
+        host::use_script({});
         pc::reset_keyboard();
     }
 };

@@ -1,8 +1,8 @@
 // The shell's screen: frame, strip and menu bar on both pages, and the blocking key read.
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 #include "shell/shell.h"
 
 namespace {

@@ -18,16 +18,16 @@
 #include <thread>
 #include <vector>
 
+#include "host/film.h"
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/runtime.h"
+#include "host/screenshot.h"
+#include "host/stats.h"
 #include "keyed_run.h"
 #include "model/state.h"
-#include "platform/film.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
-#include "platform/options.h"
-#include "platform/runtime.h"
-#include "platform/screenshot.h"
-#include "platform/stats.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 #include "render/render.h"
 #include "shell/program.h"
 
@@ -57,10 +57,10 @@ class Folder : public ::testing::Test {
     std::string path(const char* name) const { return (dir / name).string(); }
 };
 
-std::vector<pc::script_step> parsed(const std::string& text) {
-    std::vector<pc::script_step> steps;
-    pc::script_error e;
-    EXPECT_TRUE(pc::parse_script(text, steps, e)) << e.word << " " << e.what;
+std::vector<host::script_step> parsed(const std::string& text) {
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    EXPECT_TRUE(host::parse_script(text, steps, e)) << e.word << " " << e.what;
     return steps;
 }
 
@@ -149,11 +149,12 @@ bool look() {
 class Pause : public ::testing::Test {
   protected:
     void SetUp() override {
+        host::serve();
         pc::reset_keyboard();
-        pc::use_script({});
+        host::use_script({});
     }
     void TearDown() override {
-        pc::use_script({});
+        host::use_script({});
         pc::reset_keyboard();
     }
 };
@@ -179,7 +180,7 @@ TEST_F(Pause, TheKeyAfterPauseIsLostAndTheQueueKept) {
         for (const char* c = r.typed_before; *c; ++c)
             pc::push_key(static_cast<std::uint16_t>(0x1E00 | *c));
         if (r.typed_before[0]) pc::press_pause();
-        pc::use_script(parsed(r.script));
+        host::use_script(parsed(r.script));
         std::string got;
         for (std::size_t n = 0; n < std::strlen(r.arrives); ++n) {
             if (r.look) {
@@ -199,7 +200,7 @@ TEST_F(Pause, NothingIsTakenWhilePaused) {
             {
                 pc::push_key(0x1E61);
                 pc::press_pause();
-                pc::use_script(parsed("quit"));
+                host::use_script(parsed("quit"));
                 if (reading) pc::getch();
                 if (!reading) look();
                 std::exit(3);
@@ -210,7 +211,7 @@ TEST_F(Pause, NothingIsTakenWhilePaused) {
 
 // With nothing left to end it and no display to type on, a pause ends the program: no hang.
 TEST_F(Pause, WithNoKeyToComeItIsAnErrorNotAHang) {
-    pc::use_script(parsed("pause"));
+    host::use_script(parsed("pause"));
     EXPECT_EXIT(pc::getch(), ::testing::ExitedWithCode(1), "no key waiting");
 }
 
@@ -244,7 +245,7 @@ TEST_F(Screenshot, NumberedNamesNeverOverwrite) {
     std::string name;
     std::string error;
     for (const char* want : {"brownian-0002.png", "brownian-0004.png", "brownian-0005.png"}) {
-        ASSERT_TRUE(pc::save_numbered(frame.data(), name, error)) << error;
+        ASSERT_TRUE(host::save_numbered(frame.data(), name, error)) << error;
         EXPECT_EQ(name, want);
     }
     EXPECT_EQ(text_of("brownian-0001.png"), "mine");
@@ -260,7 +261,7 @@ TEST_F(Screenshot, AFolderThatCannotBeWrittenIsSaidInOneLine) {
     picture frame(screen_size, 0);
     std::string name;
     std::string error;
-    EXPECT_FALSE(pc::save_numbered(frame.data(), name, error));
+    EXPECT_FALSE(host::save_numbered(frame.data(), name, error));
     EXPECT_NE(error.find("brownian-"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
@@ -299,19 +300,19 @@ class Film : public Folder {
 TEST_F(Film, FramesComeBackWithTheirTimesAndOnlyWhatChanged) {
     const std::string gif = path("f.gif");
     std::string error;
-    ASSERT_TRUE(pc::film_open(gif, 0, error)) << error;
-    ASSERT_TRUE(pc::filming());
+    ASSERT_TRUE(host::film_open(gif, 0, error)) << error;
+    ASSERT_TRUE(host::filming());
     const auto a = screen(0, 14, 100, 50);
     const auto b = screen(0, 14, 104, 52);
     // Colour 14 shown as the pale blue the program gives colour 2, in place of yellow.
     std::vector<pc::rgb> other = colours;
     other[14] = 0x1428FF;
-    pc::film_frame(a.data(), colours.data(), 1000);
-    pc::film_frame(b.data(), colours.data(), 1014);
-    pc::film_frame(b.data(), other.data(), 1029);
-    pc::film_frame(a.data(), colours.data(), 1043);
-    pc::film_close(2000);
-    EXPECT_FALSE(pc::filming());
+    host::film_frame(a.data(), colours.data(), 1000);
+    host::film_frame(b.data(), colours.data(), 1014);
+    host::film_frame(b.data(), other.data(), 1029);
+    host::film_frame(a.data(), colours.data(), 1043);
+    host::film_close(2000);
+    EXPECT_FALSE(host::filming());
 
     decoded_film film;
     ASSERT_TRUE(read_film(gif, film));
@@ -343,12 +344,12 @@ TEST_F(Film, FramesComeBackWithTheirTimesAndOnlyWhatChanged) {
 TEST_F(Film, ALongPauseIsHeldWhole) {
     const std::string gif = path("long.gif");
     std::string error;
-    ASSERT_TRUE(pc::film_open(gif, 0, error)) << error;
+    ASSERT_TRUE(host::film_open(gif, 0, error)) << error;
     const auto a = screen(0, 4, 10, 10);
     const auto b = screen(0, 4, 30, 10);
-    pc::film_frame(a.data(), colours.data(), 0);
-    pc::film_frame(b.data(), colours.data(), 1'400'000); // 140000 hundredths later
-    pc::film_close(1'400'020);
+    host::film_frame(a.data(), colours.data(), 0);
+    host::film_frame(b.data(), colours.data(), 1'400'000); // 140000 hundredths later
+    host::film_close(1'400'020);
     decoded_film film;
     ASSERT_TRUE(read_film(gif, film));
     ASSERT_EQ(film.frames.size(), 4u);
@@ -362,14 +363,14 @@ TEST_F(Film, ALongPauseIsHeldWhole) {
 TEST_F(Film, TheBoundEndsTheFilmAndAnEmptyOneIsRemoved) {
     const std::string gif = path("bound.gif");
     std::string error;
-    ASSERT_TRUE(pc::film_open(gif, 2, error)) << error;
+    ASSERT_TRUE(host::film_open(gif, 2, error)) << error;
     for (int n = 0; n < 5; ++n) {
         const auto s = screen(0, 9, 10 * n, 0);
-        pc::film_frame(s.data(), colours.data(), static_cast<std::uint64_t>(100 * n));
+        host::film_frame(s.data(), colours.data(), static_cast<std::uint64_t>(100 * n));
     }
     // Closed at the third frame, which ended the second.
-    EXPECT_FALSE(pc::filming());
-    pc::film_close(10'000);
+    EXPECT_FALSE(host::filming());
+    host::film_close(10'000);
     decoded_film film;
     ASSERT_TRUE(read_film(gif, film));
     ASSERT_EQ(film.frames.size(), 2u);
@@ -377,25 +378,25 @@ TEST_F(Film, TheBoundEndsTheFilmAndAnEmptyOneIsRemoved) {
     EXPECT_TRUE(film.frames[1].screen == shown(screen(0, 9, 10, 0), colours));
 
     const std::string empty = path("empty.gif");
-    ASSERT_TRUE(pc::film_open(empty, 0, error)) << error;
+    ASSERT_TRUE(host::film_open(empty, 0, error)) << error;
     EXPECT_TRUE(fs::exists(empty));
-    pc::film_close(0);
+    host::film_close(0);
     EXPECT_FALSE(fs::exists(empty));
 
-    EXPECT_FALSE(pc::film_open(path("none/x.gif"), 0, error));
+    EXPECT_FALSE(host::film_open(path("none/x.gif"), 0, error));
     EXPECT_NE(error.find(path("none/x.gif")), std::string::npos) << error;
 }
 
 // ---- the program with its options -------------------------------------------------------------
 
 // Runs the whole program headless on `script` with these options; it ends as the program ends.
-[[noreturn]] void run_program(pc::options o, const std::string& script) {
+[[noreturn]] void run_program(host::options o, const std::string& script) {
     o.headless = true;
     if (o.seed < 0) o.seed = 1;
-    pc::use_script(parsed(script));
-    pc::start(o);
+    host::use_script(parsed(script));
+    host::start(o);
     program_main();
-    pc::quit(0);
+    host::quit(0);
 }
 
 // The film of a run holds every picture the screen showed, each once, as the script's shots of
@@ -434,7 +435,7 @@ TEST_F(Film, ARunsFilmIsItsPicturesFrameByFrame) {
     shot(); // the menu again, at once
     const int last_look = look;
 
-    pc::options o;
+    host::options o;
     o.record = path("run.gif");
     EXPECT_EXIT(run_program(o, script), ::testing::ExitedWithCode(0), "");
 
@@ -467,7 +468,7 @@ TEST_F(Film, ARunsFilmIsItsPicturesFrameByFrame) {
 
 // SIGTERM ends a run at its next look; the quit path leaves a whole film behind.
 TEST_F(Film, SigtermLeavesACompleteFilm) {
-    pc::options o;
+    host::options o;
     o.record = path("term.gif");
     o.frames_per_s = 0;
     EXPECT_EXIT(
@@ -492,19 +493,19 @@ TEST_F(Film, SigtermLeavesACompleteFilm) {
 TEST_F(Film, UnwritableFilesAreRefusedBeforeAnythingRuns) {
     struct row {
         const char* option;
-        std::string pc::options::*field;
+        std::string host::options::*field;
     };
     for (const row& r :
-         {row{"--record", &pc::options::record}, row{"--stats", &pc::options::stats}}) {
+         {row{"--record", &host::options::record}, row{"--stats", &host::options::stats}}) {
         SCOPED_TRACE(r.option);
-        pc::options o;
+        host::options o;
         o.*r.field = path("missing/out");
         // Refused before the window would fail for want of a display.
         EXPECT_EXIT(
             {
                 ::unsetenv("DISPLAY");
                 ::unsetenv("WAYLAND_DISPLAY");
-                pc::start(o);
+                host::start(o);
                 std::exit(3);
             },
             ::testing::ExitedWithCode(2),
@@ -519,12 +520,15 @@ class Stats : public Folder {
     void SetUp() override {
         Folder::SetUp();
         reset_state();
+        host::serve();
+        host::use_script({});
+        pc::reset_keyboard();
         start_graphics();
         std::string error;
-        ASSERT_TRUE(pc::stats_open(path("s.csv"), error)) << error;
+        ASSERT_TRUE(host::stats_open(path("s.csv"), error)) << error;
     }
     void TearDown() override {
-        pc::stats_close();
+        host::stats_close();
         Folder::TearDown();
     }
     static void start_graphics() {
@@ -532,6 +536,18 @@ class Stats : public Folder {
         int mode = pc::VGAMED;
         pc::initgraph(&driver, &mode, ".");
         pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
+    }
+    // One frame and the animation's look at the keyboard after it, where its line is written.
+    static void frame() {
+        crtanje();
+        pc::regpack r;
+        r.ax = 0x0100;
+        pc::intr(0x16, &r);
+    }
+    // A key read by the menu, as between two runs.
+    static void menu_read() {
+        pc::push_key(0x1C0D);
+        pc::bioskey(0);
     }
     // n molecules in mid-box, each with a velocity of length sqrt(2).
     static void moving(int n) {
@@ -545,7 +561,7 @@ class Stats : public Folder {
             molekul[i] = kinds[i % 3];
     }
     std::vector<std::string> lines() {
-        pc::stats_close();
+        host::stats_close();
         std::ifstream in(path("s.csv"));
         std::vector<std::string> out;
         for (std::string l; std::getline(in, l);)
@@ -592,7 +608,7 @@ TEST_F(Stats, TheExampleFrameIsThePanelsNumbersExactly) {
     Mr = 16;
     derive_masa();
     pr = 1;
-    crtanje();
+    frame();
     const std::vector<std::string> l = lines();
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0], "run,frame,brm,brmol,vsr,ek,t");
@@ -613,16 +629,17 @@ TEST_F(Stats, TheExampleFrameIsThePanelsNumbersExactly) {
     EXPECT_EQ(c.t, T);
 }
 
-// Runs count from 1 with each new start of the graphics, frames from 1 within a run; a frame
-// with the panel switched off has its line too.
+// Runs count from 1 with each run of the animation after the menu, frames from 1 within a run; a
+// frame with the panel switched off has its line too.
 TEST_F(Stats, RunsAndFramesAreCounted) {
     moving(30);
     pr = -1;
-    crtanje();
-    crtanje();
+    frame();
+    frame();
     start_graphics();
+    menu_read();
     brmol = 20;
-    crtanje();
+    frame();
     const std::vector<std::string> l = lines();
     ASSERT_EQ(l.size(), 4u);
     const int want[][4] = {{1, 1, 30, 30}, {1, 2, 30, 30}, {2, 1, 30, 20}};
@@ -643,16 +660,16 @@ TEST_F(Stats, TheLinesTouchNothingOfThePanel) {
     brzmol = 30.0;
     pr = 1;
     moving(31);
-    crtanje();
+    frame();
     moving(30);
-    crtanje();
+    frame();
     ASSERT_EQ(vsr_bar_top(), 270);
     const double vsr = Vsr, ek = Ek, t = T;
 
     moving(20);
     pr = -1;
     brzmol = 45.0;
-    crtanje();
+    frame();
     EXPECT_EQ(Vsr, vsr);
     EXPECT_EQ(Ek, ek);
     EXPECT_EQ(T, t);
@@ -660,7 +677,7 @@ TEST_F(Stats, TheLinesTouchNothingOfThePanel) {
     moving(30);
     pr = 1;
     brzmol = 60.0;
-    crtanje();
+    frame();
     EXPECT_EQ(vsr_bar_top(), 265);
     const std::vector<std::string> l = lines();
     ASSERT_EQ(l.size(), 5u);

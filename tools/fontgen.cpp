@@ -1,4 +1,4 @@
-// fontgen: makes the platform's text tables at build time.
+// fontgen: makes the emulated PC's text tables at build time.
 //
 //   fontgen STROKES.jhf CONSOLE.psf OUT.cpp
 //
@@ -218,9 +218,9 @@ void write_table(const char* path, const std::vector<Glyph>& strokes,
 
     std::fprintf(f, "// Made by tools/fontgen from the Hershey Roman Simplex strokes and the\n"
                     "// Terminus 8 x 14 console font; rebuilt with the program.\n"
-                    "#include \"platform/font.h\"\n\nnamespace pc {\n\n");
+                    "#include \"pc/font.h\"\n\nnamespace pc {\n\n");
     std::fprintf(f, "const int stroke_height = %d;\n\n", height);
-    std::fprintf(f, "const StrokePoint stroke_points[] = {\n");
+    std::fprintf(f, "const stroke_point stroke_points[] = {\n");
     std::size_t total = 0;
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         std::fprintf(f, "    // '%c'\n", static_cast<char>(first_char + i));
@@ -231,7 +231,7 @@ void write_table(const char* path, const std::vector<Glyph>& strokes,
     if (total == 0) std::fprintf(f, "    {0, 0, 0},\n");
     std::fprintf(f, "};\n\n");
 
-    std::fprintf(f, "const StrokeGlyph stroke_glyphs[glyph_count] = {\n");
+    std::fprintf(f, "const stroke_glyph stroke_glyphs[glyph_count] = {\n");
     std::size_t first = 0;
     for (const Glyph& g : strokes) {
         std::fprintf(f, "    {%zu, %zu, %d},\n", first, g.points.size(), g.advance);

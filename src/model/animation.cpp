@@ -2,8 +2,8 @@
 
 #include "model/model.h"
 #include "model/state.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 #include "render/render.h"
 
 static constexpr int key_d = 100;

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "model/state.h"
-#include "platform/clib.h"
+#include "model/volume.h"
+#include "pc/clib.h"
 
 // A draw as a fraction 0 <= f < 1 (a draw of 32767 gives 0).
 static double razlomak() { return (pc::rand() % 32767) / 32767.0; }
@@ -88,14 +89,15 @@ static void lice4(molrec& m) {
 }
 
 void rnd() {
-    const int kx = xmax / 2 - 320;
-    const int ky = ymax / 2 - 175;
+    // The box stays the same while molecules come in.
+    const int inset_x = kx();
+    const int inset_y = ky();
     // An integer quotient, 0 with the default box; unused when kx is 0.
-    const int q = kx != 0 ? zmax / kx : 0;
+    const int q = inset_x != 0 ? zmax / inset_x : 0;
 
     if (brm == 0) {
         // The very first molecule enters below the bottom face and is live without a test.
-        lice0(molekul[0], dubina(), kx, ky, q);
+        lice0(molekul[0], dubina(), inset_x, inset_y, q);
         brm = 1;
     }
     while (brmol > brm) {
@@ -103,16 +105,16 @@ void rnd() {
         molrec& m = molekul[brm];
         switch (n % 5) {
             case 0:
-                lice0(m, n, kx, ky, q);
+                lice0(m, n, inset_x, inset_y, q);
                 break;
             case 1:
-                lice1(m, n, kx, ky, q);
+                lice1(m, n, inset_x, inset_y, q);
                 break;
             case 2:
-                lice2(m, n, kx, ky);
+                lice2(m, n, inset_x, inset_y);
                 break;
             case 3:
-                lice3(m, n, kx, ky);
+                lice3(m, n, inset_x, inset_y);
                 break;
             default:
                 lice4(m);

@@ -1,11 +1,10 @@
-#include "model/model.h"
+#include "model/volume.h"
 
 #include "model/state.h"
 
-// Half-window constants: the near plane shows 640 x 350 units centred in the box. Integer
-// arithmetic, recomputed from the current box at every use.
-static int kx() { return xmax / 2 - 320; }
-static int ky() { return ymax / 2 - 175; }
+// The near plane shows 640 x 350 units centred in the box.
+int kx() { return xmax / 2 - 320; }
+int ky() { return ymax / 2 - 175; }
 
 double xlo(double z) { return (kx() * z) / zmax; }
 double xhi(double z) { return xmax - xlo(z); }

@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "model/state.h"
-#include "platform/clib.h"
-#include "platform/graphics.h"
-#include "platform/stats.h"
+#include "pc/clib.h"
+#include "pc/graphics.h"
 
 // The references the Vsr and Ek bars compare with: taken at the first frame with the panel and
 // renewed only when brmol has changed. They live for the whole program run.
@@ -108,12 +107,6 @@ panel_stats statistike() {
 
 // The energy of one molecule is shown in units of 10^-23.
 double shown_ek(double ek) { return ek * std::pow(10.0, 23.0); }
-
-void stats_frame() {
-    if (!pc::stats_on()) return;
-    const panel_stats s = statistike();
-    pc::stats_line(brm, brmol, s.Vsr, shown_ek(s.Ek), s.T);
-}
 
 void dijagram() {
     const panel_stats s = statistike();

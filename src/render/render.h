@@ -31,10 +31,6 @@ struct panel_stats {
 panel_stats statistike();
 // The mean kinetic energy as the panel shows it: times 10^23.
 double shown_ek(double ek);
-// With --stats, one line of statistike() for this frame to the statistics file (brm, brmol,
-// Vsr, shown_ek(Ek), T); nothing else changes. Called by crtanje once per frame, after the
-// depth sort and the panel, whether the panel is on or not.
-void stats_frame();
 
 // The page the last frame was drawn on (0 or 1); 0 before the first frame.
 int drawn_page();

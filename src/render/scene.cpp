@@ -1,8 +1,8 @@
 #include "render/render.h"
 
-#include "model/model.h"
 #include "model/state.h"
-#include "platform/graphics.h"
+#include "model/volume.h"
+#include "pc/graphics.h"
 
 // The page the last frame was drawn on; carries over from one animation run to the next.
 static int page = 0;
@@ -11,12 +11,10 @@ static int page = 0;
 // share one centre up and to the right of the body's. The vertical radii are three quarters of
 // the horizontal ones because the 640 x 350 screen's pixels are taller than wide.
 static void kugla(const molrec& m) {
-    const int kx = xmax / 2 - 320;
-    const int ky = ymax / 2 - 175;
     // The window at depth z is stretched onto the whole picture: one unit is one pixel on the
     // near plane, the whole face of the box fills the picture on the far one.
-    const double sx = ((m.x - xlo(m.z)) * 640.0) / (xmax - ((m.z * 2.0) * kx) / zmax);
-    const double sy = ((m.y - ylo(m.z)) * 350.0) / (ymax - ((m.z * 2.0) * ky) / zmax);
+    const double sx = ((m.x - xlo(m.z)) * 640.0) / (xmax - ((m.z * 2.0) * kx()) / zmax);
+    const double sy = ((m.y - ylo(m.z)) * 350.0) / (ymax - ((m.z * 2.0) * ky()) / zmax);
     const double r = m.z / 50.0;
     const int hx = static_cast<int>(sx + r / 3.0);
     const int hy = static_cast<int>(sy - r / 3.0);
@@ -76,7 +74,6 @@ void crtanje() {
     for (int i = 0; i < brmol; ++i)
         kugla(molekul[i]);
     if (pr == 1) dijagram();
-    stats_frame();
 }
 
 int drawn_page() { return page; }

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "model/state.h"
-#include "platform/clib.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "pc/clib.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 #include "shell/shell.h"
 
 namespace {

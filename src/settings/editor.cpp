@@ -1,8 +1,8 @@
 #include "settings/settings.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 
 namespace {
 

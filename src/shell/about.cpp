@@ -1,7 +1,7 @@
 #include "shell/shell.h"
 
 #include "model/state.h"
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 
 namespace {
 

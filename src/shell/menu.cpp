@@ -1,7 +1,7 @@
 #include "shell/shell.h"
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "model/animation.h"
 #include "model/state.h"
-#include "platform/clib.h"
-#include "platform/graphics.h"
+#include "pc/clib.h"
+#include "pc/graphics.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 

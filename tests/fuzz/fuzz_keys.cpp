@@ -4,9 +4,9 @@
 // "Kraj", which shows it still answers keys. A fault aborts with one line saying what broke.
 //
 // Every input starts from the program's start: the globals, the menu, the scene's page, the
-// panel's references and the keyboard are reset, and the program's quit (headless: when its
-// keys have run out) throws back to here instead of ending the process. The inputs run in this
-// one process, where the coverage the fuzzer steers by is counted.
+// panel's references and the keyboard are reset, and the end of its keys throws back to here
+// instead of ending the process (any other end of the program is a fault libFuzzer reports). The
+// inputs run in this one process, where the coverage the fuzzer steers by is counted.
 //
 // Besides libFuzzer's own flags (which start with one dash) it takes, and then ends:
 //   --to-keys INPUT         prints the key script of an input (a crash file, say)
@@ -21,13 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/runtime.h"
 #include "invariants.h"
 #include "keystream.h"
 #include "model/state.h"
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
-#include "platform/options.h"
-#include "platform/runtime.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "render/render.h"
 #include "shell/program.h"
 
@@ -35,27 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-// Thrown by the quit hook: the program has ended with this status.
-struct ended {
-    int status;
-};
-
-void quit_hook(int status) { throw ended{status}; }
+// The keys have run out: thrown back to the input's run.
+struct ended {};
 
 [[noreturn]] void fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_keys: %s\n", what.c_str());
     std::abort();
 }
 
-void look_hook(bool) {
+// The runtime below the emulated PC, with the rules checked at every look.
+void look(pc::look_kind kind) {
     const std::string why = invariants::broken();
     if (!why.empty()) fault(why);
+    host::runtime_machine().look(kind);
 }
 
-std::vector<pc::script_step> parse(const std::string& text, const std::string& name) {
-    std::vector<pc::script_step> steps;
-    pc::script_error e;
-    if (!pc::parse_script(text, steps, e)) {
+void idle(bool) { throw ended{}; }
+
+std::vector<host::script_step> parse(const std::string& text, const std::string& name) {
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    if (!host::parse_script(text, steps, e)) {
         std::fprintf(stderr, "fuzz_keys: %s:%d: '%s' %s\n", name.c_str(), e.line, e.word.c_str(),
                      e.what.c_str());
         std::exit(2);
@@ -79,8 +80,8 @@ std::vector<std::uint8_t> encode(const char* path) {
     for (int k = 0; k < keystream::key_count; ++k)
         words[k] = parse(keystream::keys[k], "the key table").at(0).word;
     std::vector<std::uint8_t> bytes;
-    for (const pc::script_step& s : parse(read_file(path), path)) {
-        if (s.kind == pc::script_step::wait) {
+    for (const host::script_step& s : parse(read_file(path), path)) {
+        if (s.kind == host::script_step::wait) {
             for (long left = s.count; left > 0; left -= keystream::longest_wait) {
                 const long w = left < keystream::longest_wait ? left : keystream::longest_wait;
                 bytes.push_back(static_cast<std::uint8_t>(keystream::key_count + w - 1));
@@ -88,7 +89,8 @@ std::vector<std::uint8_t> encode(const char* path) {
             continue;
         }
         int k = 0;
-        while (k < keystream::key_count && !(s.kind == pc::script_step::key && words[k] == s.word))
+        while (k < keystream::key_count &&
+               !(s.kind == host::script_step::key && words[k] == s.word))
             ++k;
         if (k == keystream::key_count) {
             std::fprintf(stderr, "fuzz_keys: %s: only keys of the table and waits\n", path);
@@ -135,13 +137,15 @@ bool run_mode(int argc, char** argv) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    pc::options opts;
+    host::options opts;
     opts.headless = true;
     opts.seed = 1;
     opts.frames_per_s = 0;
-    pc::start(opts);
-    pc::set_quit_hook(quit_hook);
-    pc::set_look_hook(look_hook);
+    host::start(opts);
+    pc::machine checked = host::runtime_machine();
+    checked.look = look;
+    checked.idle = idle;
+    pc::install(checked);
     if (run_mode(*argc, *argv)) std::exit(0);
     return 0;
 }
@@ -152,11 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_page();
     reset_panel();
     pc::reset_keyboard();
-    pc::use_script(parse(keystream::script(data, size), "the input"));
+    host::use_script(parse(keystream::script(data, size), "the input"));
     try {
         program_main();
-    } catch (const ended& e) {
-        if (e.status != 0) fault("the program ended with status " + std::to_string(e.status));
+    } catch (const ended&) {
         fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
     }
     return 0;

@@ -1,0 +1,51 @@
+// The seam between the host and the machine it shows the screen on. A display is one .cpp file
+// that fills this struct: it shows frames, hands its native events over and keeps time. The core
+// owns the pages, the palette, the key queue, the pace and the conversion to RGB, and decides what
+// every key means but the display's own (full screen, size). A function a display does not need
+// stays null.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pc/graphics.h"
+#include "pc/keymap.h"
+
+namespace host {
+
+struct options;
+
+// One native event, as a display hands it over.
+struct event {
+    enum kind_t : std::uint8_t { key, closed } kind = key;
+    pc::native_key key_press; // key: the key and its shift and lock state
+    bool repeat = false;      // key: the keyboard repeats a key held down
+};
+
+struct display {
+    // Opens the display for these options; on a fault answers false with one line in `error`.
+    bool (*open)(const options& opts, std::string& error);
+    // Closes it; called once, by the program's one exit path.
+    void (*close)();
+    // Shows a frame of screen_w x screen_h pixels, row by row.
+    void (*present)(const pc::rgb* frame);
+    // Hands each native event, in order, to `take`. Waits up to wait_ms for the first event; 0
+    // does not wait, -1 waits until one comes.
+    void (*pump)(int wait_ms, void (*take)(const event& e));
+    // Milliseconds from an arbitrary start; sleep_ms waits on the same clock. Both required.
+    std::uint64_t (*ticks_ms)();
+    void (*sleep_ms)(std::uint32_t ms);
+    void (*set_title)(const char* title);
+    // Called from another thread (never a signal handler): ends a pump that waits.
+    void (*wake)();
+    // False for a display on which no key is ever typed: when the key script has run out, the
+    // program has nothing more to do and ends.
+    bool types;
+};
+
+// SDL2: a resizable window showing the screen at 4:3.
+extern const display window_display;
+// No window: keys come from the key script only, and sleeping only moves a clock on.
+extern const display headless_display;
+
+} // namespace host

@@ -1,0 +1,287 @@
+// The window display, on SDL2. The 640 x 350 screen is shown at 4:3, as a VGA monitor showed
+// it (each pixel about 1.37 times as tall as wide), with black borders when the window's shape
+// differs. F11 and Alt+Enter switch full screen; every other key, and the closing of the window,
+// goes to the core.
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/display.h"
+#include "host/options.h"
+#include "host/runtime.h"
+
+namespace host {
+
+namespace {
+
+using pc::keycode;
+using pc::rgb;
+using pc::screen_h;
+using pc::screen_w;
+
+constexpr int shown_w = 640;
+constexpr int shown_h = 480;
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr; // the last frame presented
+bool have_frame = false;
+Uint32 wake_event = static_cast<Uint32>(-1);
+bool server_gone = false; // the X server went away: nothing may talk to it any more
+
+void close_window() {
+    if (server_gone) return;
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    have_frame = false;
+    SDL_Quit();
+}
+
+bool open_failed(std::string& error, const char* what) {
+    error = std::string(what) + ": " + SDL_GetError();
+    close_window();
+    return false;
+}
+
+// The last frame again, stretched to 640 x 480 inside black borders.
+void draw() {
+    if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||
+        SDL_RenderClear(renderer) != 0 ||
+        (have_frame && SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0))
+        fatal("cannot draw into the window: %s", SDL_GetError());
+    SDL_RenderPresent(renderer);
+}
+
+// Xlib's answer to a connection that broke (the X server was killed or went down): instead of
+// its own message and exit, one line of ours and the program's exit path, which must not send
+// the server anything.
+int x_server_gone(Display* d) {
+    server_gone = true;
+    fatal("the X server %s went away", XDisplayString(d));
+}
+
+bool open(const options& opts, std::string& error) {
+    // SIGINT and SIGTERM belong to the core, which wakes the window through wake().
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Whole screen pixels, no blur: each becomes a block of the same colour.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    // With only DISPLAY set, X11 alone: Wayland's attempt would only print its own complaints.
+    if (!asked && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return open_failed(error, "no display");
+    // SDL falls back to drivers that show nothing; only a user who names one gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!asked && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display: no X11 or Wayland server answers";
+        close_window();
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("brownian", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              shown_w * opts.scale, shown_h * opts.scale, flags);
+    if (!window) return open_failed(error, "no window");
+    // With --fps 0 nothing holds the frames back, not even the monitor.
+    Uint32 render_flags = SDL_RENDERER_ACCELERATED;
+    if (opts.frames_per_s != 0) render_flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, render_flags);
+    // No accelerated renderer (an X server without GL): SDL's own, without vsync.
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return open_failed(error, "no renderer");
+    if (SDL_RenderSetLogicalSize(renderer, shown_w, shown_h) != 0)
+        return open_failed(error, "no 640 x 480 presentation");
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                screen_w, screen_h);
+    if (!texture) return open_failed(error, "no texture");
+    wake_event = SDL_RegisterEvents(1);
+    if (wake_event == static_cast<Uint32>(-1)) return open_failed(error, "no user event");
+    draw();
+    if (driver == "x11") XSetIOErrorHandler(x_server_gone);
+    return true;
+}
+
+void present(const rgb* frame) {
+    if (SDL_UpdateTexture(texture, nullptr, frame, screen_w * static_cast<int>(sizeof(rgb))) != 0)
+        fatal("cannot update the window's picture: %s", SDL_GetError());
+    have_frame = true;
+    draw();
+}
+
+void toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const Uint32 to = full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window, to) != 0)
+        std::fprintf(stderr, "brownian: cannot switch full screen: %s\n", SDL_GetError());
+}
+
+struct scan_key {
+    SDL_Scancode scan;
+    keycode code;
+};
+
+// The keys other than letters, digits, keypad digits and function keys, which SDL numbers in
+// runs.
+constexpr scan_key scan_keys[] = {
+    {SDL_SCANCODE_MINUS, keycode::minus},
+    {SDL_SCANCODE_EQUALS, keycode::equals},
+    {SDL_SCANCODE_LEFTBRACKET, keycode::left_bracket},
+    {SDL_SCANCODE_RIGHTBRACKET, keycode::right_bracket},
+    {SDL_SCANCODE_SEMICOLON, keycode::semicolon},
+    {SDL_SCANCODE_APOSTROPHE, keycode::apostrophe},
+    {SDL_SCANCODE_GRAVE, keycode::grave},
+    {SDL_SCANCODE_BACKSLASH, keycode::backslash},
+    {SDL_SCANCODE_NONUSBACKSLASH, keycode::backslash},
+    {SDL_SCANCODE_COMMA, keycode::comma},
+    {SDL_SCANCODE_PERIOD, keycode::period},
+    {SDL_SCANCODE_SLASH, keycode::slash},
+    {SDL_SCANCODE_RETURN, keycode::enter},
+    {SDL_SCANCODE_ESCAPE, keycode::esc},
+    {SDL_SCANCODE_BACKSPACE, keycode::backspace},
+    {SDL_SCANCODE_TAB, keycode::tab},
+    {SDL_SCANCODE_SPACE, keycode::space},
+    {SDL_SCANCODE_UP, keycode::up},
+    {SDL_SCANCODE_DOWN, keycode::down},
+    {SDL_SCANCODE_LEFT, keycode::left},
+    {SDL_SCANCODE_RIGHT, keycode::right},
+    {SDL_SCANCODE_HOME, keycode::home},
+    {SDL_SCANCODE_END, keycode::end},
+    {SDL_SCANCODE_PAGEUP, keycode::page_up},
+    {SDL_SCANCODE_PAGEDOWN, keycode::page_down},
+    {SDL_SCANCODE_INSERT, keycode::insert},
+    {SDL_SCANCODE_DELETE, keycode::del},
+    {SDL_SCANCODE_KP_0, keycode::kp0},
+    {SDL_SCANCODE_KP_PERIOD, keycode::kp_period},
+    {SDL_SCANCODE_KP_PLUS, keycode::kp_plus},
+    {SDL_SCANCODE_KP_MINUS, keycode::kp_minus},
+    {SDL_SCANCODE_KP_MULTIPLY, keycode::kp_multiply},
+    {SDL_SCANCODE_KP_DIVIDE, keycode::kp_divide},
+    {SDL_SCANCODE_KP_ENTER, keycode::kp_enter},
+    {SDL_SCANCODE_PAUSE, keycode::pause},
+};
+
+keycode offset(keycode first, int n) { return static_cast<keycode>(static_cast<int>(first) + n); }
+
+// Which of our keys SDL reports. Letters follow the layout's labels (the key marked D types d);
+// every other key goes by its place on a US keyboard. False for keys the PC had not.
+bool key_of(const SDL_Keysym& k, keycode& out) {
+    const SDL_Scancode s = k.scancode;
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z)
+        out = offset(keycode::a, k.sym - SDLK_a);
+    else if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        out = offset(keycode::a, s - SDL_SCANCODE_A);
+    else if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        out = offset(keycode::d1, s - SDL_SCANCODE_1);
+    else if (s == SDL_SCANCODE_0)
+        out = keycode::d0;
+    else if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
+        out = offset(keycode::kp1, s - SDL_SCANCODE_KP_1);
+    else if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        out = offset(keycode::f1, s - SDL_SCANCODE_F1);
+    else {
+        for (const scan_key& sk : scan_keys) {
+            if (sk.scan == s) {
+                out = sk.code;
+                return true;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+void key_down(const SDL_KeyboardEvent& e, void (*take)(const event&)) {
+    event ev;
+    ev.kind = event::key;
+    pc::native_key& k = ev.key_press;
+    if (!key_of(e.keysym, k.code)) return;
+    const Uint16 mod = e.keysym.mod;
+    k.shift = (mod & KMOD_SHIFT) != 0;
+    k.caps_lock = (mod & KMOD_CAPS) != 0;
+    k.num_lock = (mod & KMOD_NUM) != 0;
+    k.ctrl = (mod & KMOD_CTRL) != 0;
+    k.alt = (mod & KMOD_ALT) != 0;
+    ev.repeat = e.repeat != 0;
+    // The window's own keys, which neither reach the program nor end a pause.
+    const bool enter = k.code == keycode::enter || k.code == keycode::kp_enter;
+    if (k.code == keycode::f11 || (k.alt && enter)) {
+        if (!ev.repeat) toggle_fullscreen();
+        return;
+    }
+    take(ev);
+}
+
+void handle(const SDL_Event& e, void (*take)(const event&)) {
+    switch (e.type) {
+        case SDL_QUIT:
+            take(event{event::closed, {}, false});
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) take(event{event::closed, {}, false});
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                draw();
+            break;
+        case SDL_KEYDOWN:
+            key_down(e.key, take);
+            break;
+        default:
+            break; // the wake event only ends the wait
+    }
+}
+
+void pump(int wait_ms, void (*take)(const event&)) {
+    SDL_Event e;
+    int got = 0;
+    if (wait_ms < 0) {
+        got = SDL_WaitEvent(&e);
+        if (!got) fatal("cannot wait for the window's events: %s", SDL_GetError());
+    } else if (wait_ms == 0) {
+        got = SDL_PollEvent(&e);
+    } else {
+        got = SDL_WaitEventTimeout(&e, wait_ms);
+    }
+    while (got) {
+        handle(e, take);
+        got = SDL_PollEvent(&e);
+    }
+}
+
+std::uint64_t ticks_ms() { return SDL_GetTicks64(); }
+
+void sleep_ms(std::uint32_t ms) { SDL_Delay(ms); }
+
+void set_title(const char* title) { SDL_SetWindowTitle(window, title); }
+
+void wake() {
+    SDL_Event e{};
+    e.type = wake_event;
+    // Fails only when the event queue is full, and then the wait ends anyway.
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+const display window_display = {
+    .open = open,
+    .close = close_window,
+    .present = present,
+    .pump = pump,
+    .ticks_ms = ticks_ms,
+    .sleep_ms = sleep_ms,
+    .set_title = set_title,
+    .wake = wake,
+    .types = true,
+};
+
+} // namespace host

@@ -1,0 +1,58 @@
+// Key scripts: text that types keys, waits, takes screenshots and quits, read before the real
+// keyboard. Words are separated by white space; # starts a comment to the end of the line.
+//
+//   left right up down enter esc backspace tab space   those keys
+//   kpenter kp0 ... kp9                                 keypad keys with NumLock on
+//   kpleft kpright kpup kpdown                          keypad 4/6/8/2 with NumLock off
+//   f1 ... f10                                          function keys
+//   one printable character                             its key, with Shift where it needs it
+//   "text"                                              the key of each character of text
+//   wait N                                              the next N looks at the keyboard find none
+//   shot FILE                                           the screen as a 640 x 350 RGB PNG
+//   pause                                               the Pause key: the program stands
+//                                                       still until the next key, which is lost
+//   quit                                                end the program at once
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct script_step {
+    enum kind_t : std::uint8_t { key, wait, shot, pause, quit } kind = key;
+    std::uint16_t word = 0; // key: its BIOS word
+    long count = 0;         // wait: how many looks
+    std::string path;       // shot: where to write
+};
+
+// What went wrong in a script: the offending word, its line (from 1) and what is wrong with it.
+struct script_error {
+    int line = 0;
+    std::string word;
+    std::string what;
+};
+
+// Parses a whole script; on a fault answers false with the first fault in `error`.
+bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error);
+
+// main, before the program runs: reads and parses the script at path ("-": standard input) and
+// makes it the one the keyboard runs. On a fault answers false with one line naming the file,
+// the line and the word.
+bool load_script(const std::string& path, std::string& error);
+// Makes `steps` the script the keyboard runs, from its first step (load_script, tests).
+void use_script(std::vector<script_step> steps);
+
+// For the keyboard, each time it is looked at or read while its queue is empty, and while it is
+// paused: the script goes on from where it stopped. Shots and quit act at once; a key goes into
+// the queue and the script pauses (answers key); a wait answers no_key to this look and to the
+// next looks that do not wait (`blocking` false) until its count is used up, and ends at once
+// at a blocking read; pause presses the Pause key and answers no_key, so that the keyboard
+// stands still before the script goes on. Answers ended when the script has run out (or none
+// was loaded).
+enum class script_answer { key, no_key, ended };
+script_answer script_next(bool blocking);
+
+} // namespace host

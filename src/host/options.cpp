@@ -1,0 +1,129 @@
+#include "host/options.h"
+
+#include "host/number.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+constexpr const char* help_text =
+    "usage: brownian [options]\n"
+    "Brownian motion of gas molecules on an emulated 640 x 350, 16-colour PC screen.\n"
+    "\n"
+    "  --headless          no window; end (status 0) when the key script has run out\n"
+    "  --keys FILE         read keys from the key script FILE (- for standard input) first\n"
+    "  --seed N            seed the random generator with N (0 to 65535) instead of the clock\n"
+    "  --fps N             frames a second (default 70; 0: as fast as possible)\n"
+    "  --scale N           the window's first size, N x 640 by N x 480 (1 to 8, default 1)\n"
+    "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n"
+    "  --record FILE       film everything the screen shows as an animated GIF\n"
+    "  --record-frames N   end the film after N frames (1 to 9999999)\n"
+    "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
+    "  --help              print this and end\n"
+    "  --version           print the version and end\n";
+
+struct number_option {
+    const char* name;
+    int low, high;
+    int options::*field;
+};
+
+constexpr number_option numbers[] = {
+    {"--seed", 0, 65535, &options::seed},
+    {"--fps", 0, 1000, &options::frames_per_s},
+    {"--scale", 1, 8, &options::scale},
+    {"--record-frames", 1, 9999999, &options::record_frames},
+};
+
+struct path_option {
+    const char* name;
+    const char* value; // what the value must be
+    std::string options::*field;
+};
+
+constexpr path_option paths[] = {
+    {"--keys", "a file name, or -", &options::keys},
+    {"--record", "a file name", &options::record},
+    {"--stats", "a file name", &options::stats},
+};
+
+parse_result fail(std::string message) {
+    parse_result r;
+    r.action = parse_result::bad;
+    r.message = std::move(message);
+    return r;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+} // namespace
+
+parse_result parse_options(int argc, const char* const* argv) {
+    parse_result r;
+    for (int n = 1; n < argc; ++n) {
+        const std::string_view arg = argv[n];
+        const std::size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        const bool has_value = eq != std::string_view::npos && arg.starts_with("--");
+
+        bool* flag = nullptr;
+        if (name == "--headless") flag = &r.opts.headless;
+        if (name == "--fullscreen") flag = &r.opts.fullscreen;
+        if (name == "--help" || name == "--version" || flag) {
+            if (has_value) return fail("option " + quoted(name) + " takes no value");
+            if (flag) {
+                *flag = true;
+                continue;
+            }
+            parse_result done;
+            done.action = parse_result::done;
+            done.message =
+                name == "--help" ? help_text : std::string("brownian ") + BROWNIAN_VERSION + "\n";
+            return done;
+        }
+
+        const number_option* number = nullptr;
+        for (const number_option& o : numbers)
+            if (name == o.name) number = &o;
+        const path_option* path = nullptr;
+        for (const path_option& o : paths)
+            if (name == o.name) path = &o;
+        if (!number && !path) {
+            if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
+            return fail("unexpected argument " + quoted(arg));
+        }
+
+        std::string_view value;
+        if (has_value) {
+            value = arg.substr(eq + 1);
+        } else {
+            // A value of its own word must not look like the next option.
+            if (n + 1 == argc || std::string_view(argv[n + 1]).starts_with("--"))
+                return fail("option " + quoted(name) + " needs a value");
+            value = argv[++n];
+        }
+        if (number) {
+            long v = 0;
+            if (parse_decimal(value, number->low, number->high, v))
+                r.opts.*number->field = static_cast<int>(v);
+            else
+                return fail("bad value " + quoted(value) + " for " + number->name + " (" +
+                            std::to_string(number->low) + " to " + std::to_string(number->high) +
+                            ")");
+        } else {
+            if (value.empty())
+                return fail(std::string("bad value '' for ") + path->name + " (" + path->value +
+                            ")");
+            r.opts.*path->field = std::string(value);
+        }
+    }
+    if (r.opts.record_frames > 0 && r.opts.record.empty())
+        return fail("option '--record-frames' bounds a film: it needs --record");
+    return r;
+}
+
+} // namespace host

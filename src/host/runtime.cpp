@@ -1,0 +1,329 @@
+#include "host/runtime.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "host/display.h"
+#include "host/film.h"
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/screenshot.h"
+#include "host/stats.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
+#include "pc/keymap.h"
+
+namespace host {
+
+namespace {
+
+using pc::rgb;
+using pc::screen_h;
+using pc::screen_w;
+
+const display* current = nullptr; // the open display; null before start and during quit
+std::mutex current_lock;          // between the signal thread and quit
+std::atomic<bool> stop_asked{false};
+
+int frames_per_s = 70;
+pacer frame_pace;
+
+// The last frame handed to the display, and the one being made.
+std::vector<rgb> shown_frame;
+std::vector<rgb> next_frame;
+bool frame_shown = false;
+
+std::vector<void (*)()> clean_ups;
+bool quitting = false;
+
+// The window's title: the program's name, "paused" while the keyboard stands still, and for a
+// few seconds after F12 the screenshot's name.
+constexpr std::uint64_t message_ms = 3000;
+bool title_paused = false;
+std::string title_message;
+std::uint64_t message_until_ms = 0;
+
+void show_title() {
+    if (!current || !current->set_title) return;
+    std::string title = title_paused ? "brownian - paused" : "brownian";
+    if (!title_message.empty()) title += " - " + title_message;
+    current->set_title(title.c_str());
+}
+
+// A message whose time is up leaves the title.
+void age_title() {
+    if (title_message.empty() || current->ticks_ms() < message_until_ms) return;
+    title_message.clear();
+    show_title();
+}
+
+// The seed the shell takes from the clock: with --seed, the clock stands at that number.
+int fixed_seed = -1;
+
+void check_stop() {
+    if (stop_asked.load()) quit(0);
+}
+
+void present_if_changed() {
+    if (!current || !pc::graphics_on()) return;
+    const bool film = filming();
+    if (!current->present && !film) return;
+    // Only a display that shows frames, or a film, needs the two frames (1.75 MB).
+    if (next_frame.empty()) {
+        shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
+        next_frame.assign(shown_frame.size(), 0);
+    }
+    pc::convert_visual(next_frame.data());
+    if (frame_shown && next_frame == shown_frame) return;
+    if (current->present) current->present(next_frame.data());
+    if (film) {
+        rgb palette[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = pc::palette_rgb(i);
+        film_frame(pc::page_pixels(pc::getvisualpage()), palette, current->ticks_ms());
+    }
+    std::swap(next_frame, shown_frame);
+    frame_shown = true;
+}
+
+void end_film() { film_close(current ? current->ticks_ms() : 0); }
+
+void save_screen();
+
+// The display's events: F12 and Pause are the host's, every other key goes to the keyboard.
+void take_event(const event& e) {
+    if (e.kind == event::closed) quit(0);
+    const pc::native_key& k = e.key_press;
+    if (k.code == pc::keycode::f12) {
+        if (!e.repeat) save_screen();
+        return;
+    }
+    if (k.code == pc::keycode::pause) {
+        if (!e.repeat) pc::press_pause();
+        return;
+    }
+    // A key function 00h does not hand out (word 0) still ends a pause.
+    pc::push_key(pc::bios_word(k));
+}
+
+void pump(int wait_ms) {
+    if (current && current->pump) current->pump(wait_ms, take_event);
+}
+
+// SIGINT and SIGTERM are blocked in every thread and taken here, so that a display waiting for
+// events can be woken (a signal handler could not call into the display). The program ends at
+// its next look at the keyboard; a second signal before that ends it at once, for a program
+// that has stopped looking.
+void catch_stop_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) fatal("cannot block SIGINT and SIGTERM");
+    std::thread([set] {
+        for (;;) {
+            int sig = 0;
+            if (sigwait(&set, &sig) != 0) continue;
+            if (stop_asked.exchange(true)) std::_Exit(128 + sig);
+            const std::lock_guard<std::mutex> hold(current_lock);
+            if (current && current->wake) current->wake();
+        }
+    }).detach();
+}
+
+} // namespace
+
+void start(const options& opts) {
+    // The files a run leaves behind are refused before anything runs.
+    std::string error;
+    if (!opts.record.empty() && !film_open(opts.record, opts.record_frames, error)) {
+        std::fprintf(stderr, "brownian: --record: %s\n", error.c_str());
+        quit(2);
+    }
+    on_quit(end_film);
+    if (!opts.stats.empty() && !stats_open(opts.stats, error)) {
+        std::fprintf(stderr, "brownian: --stats: %s\n", error.c_str());
+        quit(2);
+    }
+    on_quit(stats_close);
+    fixed_seed = opts.seed;
+    frames_per_s = opts.frames_per_s;
+    catch_stop_signals();
+    const display* d = opts.headless ? &headless_display : &window_display;
+    if (d->open && !d->open(opts, error)) {
+        std::fprintf(stderr, "brownian: cannot open a window (%s); --headless runs without one\n",
+                     error.c_str());
+        quit(1);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(current_lock);
+        current = d;
+    }
+    if (d->set_title) d->set_title("brownian");
+    serve();
+}
+
+void quit(int status) {
+    if (quitting) std::exit(status); // a clean-up that quits ends the clean-ups
+    quitting = true;
+    while (!clean_ups.empty()) {
+        void (*fn)() = clean_ups.back();
+        clean_ups.pop_back();
+        fn();
+    }
+    const display* d = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(current_lock);
+        std::swap(d, current);
+    }
+    if (d && d->close) d->close();
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+void fatal(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::fputs("brownian: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+    quit(1);
+}
+
+void on_quit(void (*fn)()) { clean_ups.push_back(fn); }
+
+namespace {
+
+// A frame of the animation, or of time while Pause holds the program.
+void look_frame(bool drawn) {
+    stats_look(drawn);
+    check_stop();
+    if (!current) return;
+    age_title();
+    bool show = true;
+    const std::uint64_t sleep = pace(frame_pace, current->ticks_ms(), frames_per_s, show);
+    if (sleep > 0) current->sleep_ms(static_cast<std::uint32_t>(sleep));
+    if (show) present_if_changed();
+    pump(0);
+    check_stop();
+}
+
+// A turn of a read that waits; the display waits up to wait_ms (-1: until an event comes).
+void attend(int wait_ms) {
+    stats_look(false);
+    check_stop();
+    if (current) {
+        age_title();
+        // A message on the title ends a wait in time to leave.
+        if (!title_message.empty() && wait_ms != 0) {
+            const std::uint64_t left = message_until_ms - current->ticks_ms();
+            if (wait_ms < 0 || left < static_cast<std::uint64_t>(wait_ms))
+                wait_ms = static_cast<int>(left);
+        }
+    }
+    present_if_changed();
+    pump(wait_ms);
+    check_stop();
+}
+
+void save_screen() {
+    if (!current) return;
+    std::vector<rgb> now;
+    const rgb* frame = shown_frame.data();
+    if (!frame_shown) {
+        now.resize(static_cast<std::size_t>(screen_w) * screen_h);
+        pc::convert_visual(now.data());
+        frame = now.data();
+    }
+    std::string name;
+    std::string error;
+    if (save_numbered(frame, name, error)) {
+        title_message = "saved " + name;
+    } else {
+        std::fprintf(stderr, "brownian: no screenshot: %s\n", error.c_str());
+        title_message = "no screenshot: " + error;
+    }
+    message_until_ms = current->ticks_ms() + message_ms;
+    show_title();
+}
+
+void look(pc::look_kind kind) {
+    if (kind == pc::look_kind::read)
+        attend(0);
+    else
+        look_frame(kind == pc::look_kind::frame);
+}
+
+pc::typed type(bool blocking) {
+    switch (script_next(blocking)) {
+        case script_answer::key:
+            return pc::typed::key;
+        case script_answer::no_key:
+            return pc::typed::no_key;
+        case script_answer::ended:
+            break;
+    }
+    return pc::typed::none_left;
+}
+
+// The key script has run out. On a display no key is typed on, the program ends here; with no
+// display at all, a read that waits can never be answered.
+void idle(bool blocking) {
+    if (current && !current->types) quit(0);
+    if (!current && blocking)
+        fatal("the keyboard was read with no key waiting and no display to type one");
+    if (blocking) attend(-1);
+}
+
+void paused(bool on) {
+    title_paused = on;
+    show_title();
+}
+
+std::int64_t clock_s() {
+    if (fixed_seed >= 0) return fixed_seed;
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+const pc::machine runtime = {look, type, idle, paused, clock_s};
+
+} // namespace
+
+const pc::machine& runtime_machine() { return runtime; }
+
+void serve() { pc::install(runtime); }
+
+std::uint64_t pace(pacer& p, std::uint64_t now_ms, int fps, bool& show) {
+    show = true;
+    if (fps <= 0) return 0;
+    if (p.running) {
+        ++p.frames;
+        const std::uint64_t fps_u = static_cast<std::uint64_t>(fps);
+        const std::uint64_t due = p.start_ms + p.frames * 1000 / fps_u;
+        if (now_ms <= due) {
+            p.skipped = false;
+            return due - now_ms;
+        }
+        if ((now_ms - due) * fps_u <= 1000) {
+            show = p.skipped;
+            p.skipped = !show;
+            return 0;
+        }
+    }
+    p = pacer{now_ms, 0, true, false};
+    return 0;
+}
+
+} // namespace host

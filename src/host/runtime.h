@@ -1,0 +1,52 @@
+// Start-up, the program's one exit path, and the host's share in every look at the keyboard:
+// stop signals, showing the screen, keeping the pace, the display's events, the key script, and
+// the statistics of each frame. The runtime is the machine below the emulated PC (pc/machine.h).
+#pragma once
+
+#include <cstdint>
+
+#include "pc/machine.h"
+
+namespace host {
+
+struct options;
+
+// main, once, after the command line and the key script have been read: creates the film and
+// the statistics file the options ask for (one that cannot be written: one line, status 2),
+// takes the seed, the pace and SIGINT/SIGTERM in hand, opens the display the options choose
+// and installs the runtime below the emulated PC. With no display to be had it prints one line
+// suggesting --headless and ends with status 1.
+void start(const options& opts);
+// The one way out: runs the clean-ups registered with on_quit (latest first), closes the
+// display and ends the program with `status`.
+[[noreturn]] void quit(int status);
+// One line "brownian: <message>" on standard error, then quit(1).
+[[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Registers a clean-up for quit.
+void on_quit(void (*fn)());
+
+// The runtime as the emulated PC's machine: at each look it ends the program on SIGINT/SIGTERM,
+// writes the statistics of the frame just drawn, keeps the pace of --fps on the display's clock,
+// shows the visual page when it has changed and takes the display's events; keys come from the
+// key script, then from the display. start installs it. The fuzzer and the long runs, which run
+// the program many times in one process, install a copy with their own look and idle around it.
+const pc::machine& runtime_machine();
+// Installs the runtime below the emulated PC with no display: for tests that run parts of the
+// program on a key script. A read that waits with the script run out is then a fatal error.
+void serve();
+
+// The pace of a run of frames, measured on a display's clock.
+struct pacer {
+    std::uint64_t start_ms = 0; // when the first frame of this run of frames was looked at
+    std::uint64_t frames = 0;   // frames looked at since then
+    bool running = false;
+    bool skipped = false; // the last frame was not shown
+};
+// The next look at now_ms: answers how long to sleep so that frames come frames_per_s a second,
+// and whether to show this frame. A frame less than one frame late (after a present that waited
+// for the monitor) is not shown, so the animation keeps its speed; never two in a row. More than
+// a frame late (a slow machine, the end of a blocking read), the count starts again from now.
+// frames_per_s 0: no pace.
+std::uint64_t pace(pacer& p, std::uint64_t now_ms, int frames_per_s, bool& show);
+
+} // namespace host

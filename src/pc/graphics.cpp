@@ -1,0 +1,448 @@
+// The emulated VGA adapter in its 640 x 350 16-colour mode and the graphics library over it.
+#include "pc/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/font.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace pc {
+
+namespace {
+
+using dac_entry = std::array<std::uint8_t, 3>; // red, green, blue, 6 bits each
+
+// The EGA colours the adapter starts with, as 6-bit DAC values.
+constexpr std::array<dac_entry, 16> default_dac = {{
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
+}};
+
+constexpr rgb shown(const dac_entry& e) {
+    // The DAC's 6-bit value v drives the monitor at v / 63 of full scale.
+    auto channel = [](std::uint8_t v) -> rgb { return (v * 255u + 31u) / 63u; };
+    return channel(e[0]) << 16 | channel(e[1]) << 8 | channel(e[2]);
+}
+
+// What each colour number shows as. Page bytes are always 0..15, but the lookup covers every
+// byte value so the plain conversion loop needs no mask. The same colours, byte by byte of the
+// pixel in memory (blue, green, red, 0), serve the conversion that looks up 16 pixels at once.
+struct lookup {
+    std::array<rgb, 256> shown;
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 4> bytes;
+};
+
+constexpr lookup make_lookup(const std::array<dac_entry, 16>& dac) {
+    lookup l{};
+    for (int i = 0; i < 256; ++i)
+        l.shown[i] = shown(dac[i & 15]);
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 16; ++i)
+            l.bytes[k][i] = static_cast<std::uint8_t>(l.shown[i] >> (8 * k));
+    return l;
+}
+
+struct rect {
+    int left, top, right, bottom;
+};
+
+constexpr rect full_screen = {0, 0, screen_w - 1, screen_h - 1};
+
+std::uint8_t pages[page_count][screen_w * screen_h];
+
+struct adapter {
+    bool on = false;
+    int active = 0;
+    int visual = 0;
+    rect view = full_screen; // the viewport, screen coordinates
+    rect clip = full_screen; // where drawing lands: the viewport on the screen, or the screen
+    int color = 15;
+    int fill = 15;
+    std::array<dac_entry, 16> dac = default_dac;
+    lookup shown = make_lookup(default_dac);
+};
+
+adapter vga;
+
+// The adapter has four bit planes: a colour number counts modulo 16.
+int plane_bits(int color) { return color & 15; }
+
+std::uint8_t* active_row(int y) { return pages[vga.active] + y * screen_w; }
+
+// One row from x0 to x1 (screen coordinates, x0 <= x1), clipped.
+void span(int y, int x0, int x1, int color) {
+    const rect& c = vga.clip;
+    if (y < c.top || y > c.bottom) return;
+    x0 = std::max(x0, c.left);
+    x1 = std::min(x1, c.right);
+    if (x0 > x1) return;
+    std::memset(active_row(y) + x0, color, static_cast<std::size_t>(x1 - x0 + 1));
+}
+
+// n bytes (n >= 1) of one colour at p. A ball's rows are short: up to 64 bytes are two or four
+// overlapping stores of the widest size that fits, cheaper than a call to memset.
+void run(std::uint8_t* p, int n, std::uint8_t color) {
+    const std::uint64_t eight = 0x0101010101010101ull * color;
+    if (n > 16) {
+        if (n > 64) {
+            std::memset(p, color, static_cast<std::size_t>(n));
+            return;
+        }
+        const std::uint64_t sixteen[2] = {eight, eight};
+        std::memcpy(p, sixteen, 16);
+        std::memcpy(p + n - 16, sixteen, 16);
+        if (n > 32) {
+            std::memcpy(p + 16, sixteen, 16);
+            std::memcpy(p + n - 32, sixteen, 16);
+        }
+        return;
+    }
+    if (n >= 8) {
+        std::memcpy(p, &eight, 8);
+        std::memcpy(p + n - 8, &eight, 8);
+    } else if (n >= 4) {
+        const auto four = static_cast<std::uint32_t>(eight);
+        std::memcpy(p, &four, 4);
+        std::memcpy(p + n - 4, &four, 4);
+    } else if (n >= 2) {
+        const auto two = static_cast<std::uint16_t>(eight);
+        std::memcpy(p, &two, 2);
+        std::memcpy(p + n - 2, &two, 2);
+    } else {
+        *p = color;
+    }
+}
+
+void plot(int x, int y, int color) {
+    const rect& c = vga.clip;
+    if (x < c.left || x > c.right || y < c.top || y > c.bottom) return;
+    active_row(y)[x] = static_cast<std::uint8_t>(color);
+}
+
+// A filled box between two corners given in any order, screen coordinates.
+void box(int x0, int y0, int x1, int y1, int color) {
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    y0 = std::max(y0, vga.clip.top);
+    y1 = std::min(y1, vga.clip.bottom);
+    for (int y = y0; y <= y1; ++y)
+        span(y, x0, x1, color);
+}
+
+// Radii beyond the 16-bit int of the machine this program was written for are cut to its
+// largest value, which keeps the ellipse arithmetic below exact in 64 bits.
+std::uint64_t radius_term(int r) {
+    const std::uint64_t m = static_cast<std::uint64_t>(std::min(std::abs(r), 32767));
+    return 2 * m + 1;
+}
+
+} // namespace
+
+void initgraph(int*, int*, const char*) {
+    std::memset(pages, 0, sizeof pages);
+    vga = adapter{};
+    vga.on = true;
+    reset_text_style();
+}
+
+void closegraph() { vga.on = false; }
+
+bool graphics_on() { return vga.on; }
+
+void setrgbpalette(int color, int red, int green, int blue) {
+    if (color < 0 || color > 15) return;
+    // The VGA DAC keeps only the top 6 bits of each channel.
+    auto dac6 = [](int v) { return static_cast<std::uint8_t>((v & 255) >> 2); };
+    vga.dac[color] = {dac6(red), dac6(green), dac6(blue)};
+    vga.shown = make_lookup(vga.dac);
+}
+
+void setactivepage(int page) {
+    if (page == 0 || page == 1) vga.active = page;
+}
+
+void setvisualpage(int page) {
+    if (page == 0 || page == 1) vga.visual = page;
+}
+
+int getactivepage() { return vga.active; }
+int getvisualpage() { return vga.visual; }
+
+void setviewport(int left, int top, int right, int bottom, int clip) {
+    vga.view = {left, top, right, bottom};
+    vga.clip = full_screen;
+    if (clip) {
+        vga.clip.left = std::max(left, 0);
+        vga.clip.top = std::max(top, 0);
+        vga.clip.right = std::min(right, screen_w - 1);
+        vga.clip.bottom = std::min(bottom, screen_h - 1);
+    }
+}
+
+void setcolor(int color) { vga.color = plane_bits(color); }
+int getcolor() { return vga.color; }
+
+// Only solid fills are drawn: the program asks for no other pattern.
+void setfillstyle(int, int color) { vga.fill = plane_bits(color); }
+
+void bar(int left, int top, int right, int bottom) {
+    const int ox = vga.view.left;
+    const int oy = vga.view.top;
+    box(ox + left, oy + top, ox + right, oy + bottom, vga.fill);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    const int ox = vga.view.left;
+    const int oy = vga.view.top;
+    box(ox + left, oy + top, ox + right, oy + top, vga.color);
+    box(ox + left, oy + bottom, ox + right, oy + bottom, vga.color);
+    box(ox + left, oy + top, ox + left, oy + bottom, vga.color);
+    box(ox + right, oy + top, ox + right, oy + bottom, vga.color);
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    // Bresenham from the first end to the second, both ends drawn.
+    int x = vga.view.left + x1;
+    int y = vga.view.top + y1;
+    const int xe = vga.view.left + x2;
+    const int ye = vga.view.top + y2;
+    const int dx = std::abs(xe - x);
+    const int dy = -std::abs(ye - y);
+    const int sx = x < xe ? 1 : -1;
+    const int sy = y < ye ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x, y, vga.color);
+        if (x == xe && y == ye) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void putpixel(int x, int y, int color) {
+    plot(vga.view.left + x, vga.view.top + y, plane_bits(color));
+}
+
+int getpixel(int x, int y) {
+    x += vga.view.left;
+    y += vga.view.top;
+    if (x < 0 || x >= screen_w || y < 0 || y >= screen_h) return 0;
+    return pages[vga.active][y * screen_w + x];
+}
+
+// Which pixels belong to the ellipse with centre (x, y) and radii (a, b): those at offsets
+// (dx, dy) with |dx| <= a, |dy| <= b and
+//     (2 dx)^2 (2b + 1)^2 + (2 dy)^2 (2a + 1)^2 < (2a + 1)^2 (2b + 1)^2,
+// that is (dx / (a + 1/2))^2 + (dy / (b + 1/2))^2 < 1: the ellipse whose edge runs half a pixel
+// beyond the centres of its outermost pixels. The left side is a multiple of 4 and the right
+// side odd, so no pixel lies exactly on the edge. Radius 0 gives a single column or row, both 0
+// a single pixel. A negative radius counts as its magnitude.
+// The outline is every pixel of the ellipse with a horizontal or vertical neighbour outside it,
+// drawn in the drawing colour; the rest is filled in the fill colour. Each row is a fill span
+// flanked by two outline spans.
+
+namespace {
+
+// Row dy of an ellipse, the same as row -dy: pixels with |dx| <= h belong to it, those with
+// |dx| <= inner are filled (inner -1: the whole row is outline).
+struct ellipse_row {
+    std::int16_t h;
+    std::int16_t inner;
+};
+
+// The rows |dy| = from .. to (0 <= from <= to <= b) of the ellipse with 2a + 1 = ta and
+// 2b + 1 = tb, into rows[dy].
+void shape_rows(std::uint64_t ta, std::uint64_t tb, int from, int to, ellipse_row* rows) {
+    const int a = static_cast<int>(ta / 2);
+    const int b = static_cast<int>(tb / 2);
+    const std::uint64_t ta2 = ta * ta;
+    const std::uint64_t tb2 = tb * tb;
+    // Half-width of row dy: the largest h with 4 h^2 tb2 < ta2 (tb2 - 4 dy^2), -1 beyond b.
+    // The right side is odd, so the square root's estimate is off by at most a step of
+    // rounding, which the exact test settles.
+    const double scale = static_cast<double>(ta2) / (4.0 * static_cast<double>(tb2));
+    auto half = [&](int dy) {
+        if (dy > b) return -1;
+        const std::uint64_t across = tb2 - 4 * static_cast<std::uint64_t>(dy) * dy;
+        const std::uint64_t limit = ta2 * across;
+        int h = std::min(a, static_cast<int>(std::sqrt(scale * static_cast<double>(across))));
+        while (h > 0 && 4 * static_cast<std::uint64_t>(h) * h * tb2 >= limit)
+            --h;
+        while (h < a && 4 * static_cast<std::uint64_t>(h + 1) * (h + 1) * tb2 < limit)
+            ++h;
+        return h;
+    };
+    int h = half(from);
+    for (int dy = from; dy <= to; ++dy) {
+        const int h_next = half(dy + 1);
+        // Pixels with |dx| <= inner have all four neighbours inside: the row farther from the
+        // centre is the narrower of the two next to it (at dy = 0 both are row 1).
+        rows[dy] = {static_cast<std::int16_t>(h),
+                    static_cast<std::int16_t>(std::min(h - 1, h_next))};
+        h = h_next;
+    }
+}
+
+// The rows of the shapes drawn lately. The balls of a frame come in few shapes, the same from
+// frame to frame, so their rows are worked out once.
+constexpr int cached_a = 255;
+constexpr int cached_b = 63;
+struct cached_shape {
+    int a = -1;
+    int b = -1;
+    std::array<ellipse_row, cached_b + 1> rows;
+};
+std::array<cached_shape, 256> shapes;
+
+// The rows of a shape too wide or too tall for the cache, as far as they can be seen.
+std::array<ellipse_row, 32768> tall_rows;
+
+// One row of an ellipse that the clipping leaves whole, centred on p: the outline colour over
+// the whole row, then the fill over its middle.
+void whole_row(std::uint8_t* p, ellipse_row r, std::uint8_t fill, std::uint8_t edge) {
+    run(p - r.h, 2 * r.h + 1, edge);
+    if (r.inner >= 0) run(p - r.inner, 2 * r.inner + 1, fill);
+}
+
+// One row that the clipping may cut, in screen coordinates.
+void clipped_row(int y, int cx, ellipse_row r, int fill, int edge) {
+    if (r.inner < 0) {
+        span(y, cx - r.h, cx + r.h, edge);
+        return;
+    }
+    span(y, cx - r.inner, cx + r.inner, fill);
+    span(y, cx - r.h, cx - r.inner - 1, edge);
+    span(y, cx + r.inner + 1, cx + r.h, edge);
+}
+
+} // namespace
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+    const std::uint64_t ta = radius_term(xradius); // 2a + 1
+    const std::uint64_t tb = radius_term(yradius); // 2b + 1
+    const int a = static_cast<int>(ta / 2);
+    const int b = static_cast<int>(tb / 2);
+    const int cx = vga.view.left + x;
+    const int cy = vga.view.top + y;
+    const rect& c = vga.clip;
+    if (cx + a < c.left || cx - a > c.right || cy + b < c.top || cy - b > c.bottom) return;
+
+    // Only the rows |dy| from first to last can be seen: below first neither mirror row can.
+    int first = 0;
+    if (cy < c.top) first = c.top - cy;
+    if (cy > c.bottom) first = cy - c.bottom;
+    const int last = std::min(b, std::max(c.bottom - cy, cy - c.top));
+
+    const ellipse_row* rows = nullptr;
+    if (a <= cached_a && b <= cached_b) {
+        cached_shape& s = shapes[static_cast<std::size_t>(a * 67 + b) % shapes.size()];
+        if (s.a != a || s.b != b) {
+            shape_rows(ta, tb, 0, b, s.rows.data());
+            s.a = a;
+            s.b = b;
+        }
+        rows = s.rows.data();
+    } else {
+        shape_rows(ta, tb, first, last, tall_rows.data());
+        rows = tall_rows.data();
+    }
+
+    const auto fill = static_cast<std::uint8_t>(vga.fill);
+    const auto edge = static_cast<std::uint8_t>(vga.color);
+    if (cx - a >= c.left && cx + a <= c.right) {
+        for (int dy = first; dy <= last; ++dy) {
+            if (cy - dy >= c.top && cy - dy <= c.bottom)
+                whole_row(active_row(cy - dy) + cx, rows[dy], fill, edge);
+            if (dy > 0 && cy + dy >= c.top && cy + dy <= c.bottom)
+                whole_row(active_row(cy + dy) + cx, rows[dy], fill, edge);
+        }
+        return;
+    }
+    for (int dy = first; dy <= last; ++dy) {
+        clipped_row(cy - dy, cx, rows[dy], fill, edge);
+        if (dy > 0) clipped_row(cy + dy, cx, rows[dy], fill, edge);
+    }
+}
+
+const std::uint8_t* page_pixels(int page) { return pages[page & 1]; }
+
+std::uint8_t* active_page_pixels() { return pages[vga.active]; }
+
+rgb palette_rgb(int index) { return vga.shown.shown[index & 15]; }
+
+#if defined(__x86_64__)
+// Sixteen pixels at a time: each byte plane of the 16 colours is one register, and a byte
+// shuffle looks up all 16 indices in it at once.
+__attribute__((target("ssse3"))) static void convert_16(const std::uint8_t* p, rgb* out,
+                                                        const lookup& l) {
+    static_assert(screen_w * screen_h % 16 == 0);
+    auto plane = [&](int k) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(l.bytes[k].data()));
+    };
+    const __m128i blue = plane(0);
+    const __m128i green = plane(1);
+    const __m128i red = plane(2);
+    const __m128i top = plane(3);
+    const __m128i planes_mask = _mm_set1_epi8(15);
+    for (int i = 0; i < screen_w * screen_h; i += 16) {
+        const __m128i index =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), planes_mask);
+        const __m128i b = _mm_shuffle_epi8(blue, index);
+        const __m128i g = _mm_shuffle_epi8(green, index);
+        const __m128i r = _mm_shuffle_epi8(red, index);
+        const __m128i x = _mm_shuffle_epi8(top, index);
+        const __m128i bg_lo = _mm_unpacklo_epi8(b, g);
+        const __m128i bg_hi = _mm_unpackhi_epi8(b, g);
+        const __m128i rx_lo = _mm_unpacklo_epi8(r, x);
+        const __m128i rx_hi = _mm_unpackhi_epi8(r, x);
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(bg_lo, rx_lo));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_lo, rx_lo));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_hi, rx_hi));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, rx_hi));
+    }
+}
+#endif
+
+void convert_visual(rgb* out) {
+    const std::uint8_t* p = pages[vga.visual];
+#if defined(__x86_64__)
+    static const bool have_ssse3 = __builtin_cpu_supports("ssse3");
+    if (have_ssse3) {
+        convert_16(p, out, vga.shown);
+        return;
+    }
+#endif
+    const rgb* l = vga.shown.shown.data();
+    for (int i = 0; i < screen_w * screen_h; ++i)
+        out[i] = l[p[i]];
+}
+
+} // namespace pc
