@@ -15,7 +15,7 @@ static int dubina() { return pc::rand() % 97 + 4; }
 
 // The third component that makes the squared length 2. In narrow boxes the replaced vz can
 // push the other two past 2; the component is then 0, which leaves the length nearest to it.
-static double koren(double s) { return s < 0.0 ? 0.0 : std::pow(s, 0.5); }
+static double koren(double s) { return s < 0.0 ? 0.0 : std::sqrt(s); }
 
 // Below the bottom face. The spread, from xlo - 50 to 2 xlo - 50, is this face's own band: at
 // great depths it reaches past the right face and the molecule leaves at its first step.
@@ -29,7 +29,7 @@ static void lice0(molrec& m, int n, int kx, int ky, int q) {
     // The coin is drawn in every box; with kx = 0 the factor has no value and vz keeps its draw.
     const bool glava = novcic();
     if (glava && kx != 0) m.vz = q * (-m.vy) * m.vz;
-    m.vx = koren((2 - std::pow(m.vy, 2.0)) - std::pow(m.vz, 2.0));
+    m.vx = koren((2 - m.vy * m.vy) - m.vz * m.vz);
     if (novcic()) m.vx = -m.vx;
 }
 
@@ -43,7 +43,7 @@ static void lice1(molrec& m, int n, int kx, int ky, int q) {
     m.vz = -razlomak();
     const bool glava = novcic();
     if (glava && kx != 0) m.vz = q * (-m.vx) * m.vz;
-    m.vy = koren((2 - std::pow(m.vx, 2.0)) - std::pow(m.vz, 2.0));
+    m.vy = koren((2 - m.vx * m.vx) - m.vz * m.vz);
     if (novcic()) m.vy = -m.vy;
 }
 
@@ -59,7 +59,7 @@ static void lice2(molrec& m, int n, int kx, int ky) {
     if (glava && kx != 0) m.vz = ((-m.vx) * zmax / kx) * m.vz;
     if (novcic()) m.vx = -m.vx;
     // vy points down into the box and is never negated.
-    m.vy = koren((2 - std::pow(m.vz, 2.0)) - std::pow(m.vx, 2.0));
+    m.vy = koren((2 - m.vz * m.vz) - m.vx * m.vx);
 }
 
 // Left of the left face.
@@ -72,7 +72,7 @@ static void lice3(molrec& m, int n, int kx, int ky) {
     m.vz = -razlomak();
     const bool glava = novcic();
     if (glava && kx != 0) m.vz = ((-m.vx) * zmax / kx) * m.vz;
-    m.vy = koren((2 - std::pow(m.vz, 2.0)) - std::pow(m.vx, 2.0));
+    m.vy = koren((2 - m.vz * m.vz) - m.vx * m.vx);
     if (novcic()) m.vy = -m.vy;
 }
 
@@ -84,7 +84,7 @@ static void lice4(molrec& m) {
     m.vz = razlomak();
     m.vy = razlomak();
     if (novcic()) m.vy = -m.vy;
-    m.vx = koren((2 - std::pow(m.vz, 2.0)) - std::pow(m.vy, 2.0));
+    m.vx = koren((2 - m.vz * m.vz) - m.vy * m.vy);
     if (novcic()) m.vx = -m.vx;
 }
 

@@ -1,7 +1,5 @@
 #include "model/state.h"
 
-#include <cmath>
-
 namespace {
 // The values every start of the program begins from.
 constexpr std::int16_t start_brmol = 30;
@@ -32,7 +30,7 @@ char inkey = 0;
 molrec molekul[table_size] = {};
 
 void derive_masa() {
-    const double avogadro = std::pow(10.0, 23.0) * 6.023;
+    const double avogadro = 1e23 * 6.023;
     masa = static_cast<double>(Mr) / avogadro;
 }
 

@@ -92,21 +92,20 @@ panel_stats statistike() {
     double v = 0.0;
     for (int i = 0; i < brmol; ++i) {
         const molrec& m = molekul[i];
-        v = std::pow((std::pow(m.vx, 2.0) + std::pow(m.vy, 2.0)) + std::pow(m.vz, 2.0), 0.5) *
-            brzmol / 10.0;
+        v = std::sqrt((m.vx * m.vx + m.vy * m.vy) + m.vz * m.vz) * brzmol / 10.0;
         s.Vsr = s.Vsr + v;
-        s.Ek = ((std::pow(v, 2.0) * masa) / 2.0) + s.Ek;
+        s.Ek = (((v * v) * masa) / 2.0) + s.Ek;
     }
     s.Vsr = s.Vsr / brmol;
     s.Ek = s.Ek / brmol;
     // The temperature of the last record alone, the nearest molecule drawn, not of the mean;
     // Boltzmann's constant as the gas constant 8.31 over Avogadro's number.
-    s.T = (std::pow(v, 2.0) * masa) / ((8.31 / (std::pow(10.0, 23.0) * 6.023)) * 2.0);
+    s.T = ((v * v) * masa) / ((8.31 / (1e23 * 6.023)) * 2.0);
     return s;
 }
 
 // The energy of one molecule is shown in units of 10^-23.
-double shown_ek(double ek) { return ek * std::pow(10.0, 23.0); }
+double shown_ek(double ek) { return ek * 1e23; }
 
 void dijagram() {
     const panel_stats s = statistike();
