@@ -360,7 +360,7 @@ TEST_F(Film, ALongPauseIsHeldWhole) {
     }
 }
 
-TEST_F(Film, TheBoundEndsTheFilmAndAnEmptyOneIsRemoved) {
+TEST_F(Film, TheBoundEndsTheFilmAndAnEmptyOneLeavesNothing) {
     const std::string gif = path("bound.gif");
     std::string error;
     ASSERT_TRUE(host::film_open(gif, 2, error)) << error;
@@ -377,11 +377,21 @@ TEST_F(Film, TheBoundEndsTheFilmAndAnEmptyOneIsRemoved) {
     EXPECT_EQ(film.frames[1].delay_cs, 10);
     EXPECT_TRUE(film.frames[1].screen == shown(screen(0, 9, 10, 0), colours));
 
+    // A film of no picture leaves nothing: a file of its name stays as it was.
     const std::string empty = path("empty.gif");
     ASSERT_TRUE(host::film_open(empty, 0, error)) << error;
-    EXPECT_TRUE(fs::exists(empty));
     host::film_close(0);
     EXPECT_FALSE(fs::exists(empty));
+    const std::string kept = path("kept.gif");
+    { std::ofstream(kept) << "old film"; }
+    ASSERT_TRUE(host::film_open(kept, 0, error)) << error;
+    host::film_close(0);
+    std::ifstream in(kept);
+    std::string old;
+    std::getline(in, old);
+    EXPECT_EQ(old, "old film");
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("")), fs::directory_iterator{}), 2)
+        << "a temporary file left behind";
 
     EXPECT_FALSE(host::film_open(path("none/x.gif"), 0, error));
     EXPECT_NE(error.find(path("none/x.gif")), std::string::npos) << error;

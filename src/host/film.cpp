@@ -1,8 +1,6 @@
 #include "host/film.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "host/output.h"
+#include "host/runtime.h"
 
 namespace host {
 
@@ -26,7 +27,7 @@ using colours = std::array<pc::rgb, 16>;
 
 struct film_state {
     GifFileType* gif = nullptr;
-    std::string path;
+    output out;
     int max_frames = 0;
     int frames = 0;                    // frames written
     bool pending = false;              // a picture waits to learn how long it lasts
@@ -132,13 +133,29 @@ bool put_picture(std::uint64_t delay_cs) {
     return true;
 }
 
-void close_film(bool remove) {
+// giflib's writes, into the film's output.
+int write_bytes(GifFileType* gif, const GifByteType* bytes, int size) {
+    output& out = *static_cast<output*>(gif->UserData);
+    return output_write(out, bytes, static_cast<std::size_t>(size)) ? size : 0;
+}
+
+// The film's end: its trailer and the file complete, or, for a film of no picture at all (the
+// program ended before it showed anything), nothing: a file of that name stays as it was.
+void close_film(bool empty) {
     int error = 0;
-    if (EGifCloseFile(film.gif, &error) != GIF_OK && !remove)
-        std::fprintf(stderr, "brownian: recording %s: %s\n", film.path.c_str(),
-                     GifErrorString(error));
+    const bool closed = EGifCloseFile(film.gif, &error) == GIF_OK;
     film.gif = nullptr;
-    if (remove) std::remove(film.path.c_str());
+    if (empty) {
+        output_abandon(film.out);
+        return;
+    }
+    std::string why;
+    if (!closed && film.out.error == 0) {
+        output_abandon(film.out);
+        lost("recording " + film.out.name + ": " + GifErrorString(error));
+    } else if (!output_finish(film.out, why)) {
+        lost(why);
+    }
 }
 
 // The waiting picture, lasting until now_ms; closes the film at its bound or on a fault.
@@ -148,11 +165,17 @@ void finish_picture(std::uint64_t now_ms) {
     const std::uint64_t delay_cs = end_cs - film.written_cs;
     film.written_cs = end_cs;
     if (!put_picture(delay_cs)) {
-        // giflib names no fault when only a colour map could not be made.
-        const char* why = GifErrorString(film.gif->Error);
-        std::fprintf(stderr, "brownian: recording %s: %s; the film ends here\n", film.path.c_str(),
-                     why ? why : "out of memory");
-        close_film(false);
+        // A write that failed says why itself; giflib names no fault when only a colour map could
+        // not be made.
+        const char* gif_why = GifErrorString(film.gif->Error);
+        const std::string why = film.out.error != 0 ? output_fault(film.out, film.out.error)
+                                                    : "recording " + film.out.name + ": " +
+                                                          (gif_why ? gif_why : "out of memory");
+        int ignored = 0;
+        EGifCloseFile(film.gif, &ignored);
+        film.gif = nullptr;
+        output_abandon(film.out);
+        lost(why + "; the film ends here");
         return;
     }
     if (film.max_frames > 0 && film.frames >= film.max_frames) close_film(false);
@@ -161,21 +184,16 @@ void finish_picture(std::uint64_t now_ms) {
 } // namespace
 
 bool film_open(const std::string& path, int max_frames, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    film = film_state{};
+    if (!output_open(film.out, path, error)) return false;
     int gif_error = 0;
-    GifFileType* gif = EGifOpenFileHandle(fd, &gif_error);
+    GifFileType* gif = EGifOpen(&film.out, write_bytes, &gif_error);
     if (!gif) {
-        ::close(fd);
+        output_abandon(film.out);
         error = "cannot write " + path + ": " + GifErrorString(gif_error);
         return false;
     }
-    film = film_state{};
     film.gif = gif;
-    film.path = path;
     film.max_frames = max_frames;
     film.picture.resize(screen_size);
     film.canvas.resize(screen_size);

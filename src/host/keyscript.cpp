@@ -1,5 +1,6 @@
 #include "host/keyscript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,48 +21,64 @@ namespace {
 using pc::keycode;
 using pc::native_key;
 
-struct token {
-    std::string text; // without the quotes of a quoted text
-    int line = 0;
-    bool quoted = false;
-};
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
-}
+// The words of a script one at a time; a quoted text is one word and may hold spaces and #. A
+// line ends at LF, CR or CR LF.
+class words {
+  public:
+    explicit words(std::string_view s) : s_(s) {}
 
-// Splits the script into words; a quoted text is one word and may hold spaces and #.
-bool tokenize(std::string_view s, std::vector<token>& out, script_error& error) {
-    int line = 1;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == '\n') {
-            ++line;
-            ++i;
-        } else if (is_space(c)) {
-            ++i;
-        } else if (c == '#') {
-            while (i < s.size() && s[i] != '\n')
-                ++i;
-        } else if (c == '"') {
-            const std::size_t end = s.find_first_of("\"\n", i + 1);
-            if (end == std::string_view::npos || s[end] != '"') {
-                const std::size_t stop = end == std::string_view::npos ? s.size() : end;
-                error = {line, std::string(s.substr(i, stop - i)), "has no closing quote"};
-                return false;
+    struct word {
+        std::string_view text; // without the quotes of a quoted text
+        int line = 0;
+        bool quoted = false;
+    };
+    enum result { got, none, fault };
+
+    result next(word& w, script_error& error) {
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            if (is_line_end(c)) {
+                end_line();
+            } else if (is_space(c)) {
+                ++i_;
+            } else if (c == '#') {
+                while (i_ < s_.size() && !is_line_end(s_[i_]))
+                    ++i_;
+            } else if (c == '"') {
+                std::size_t end = i_ + 1;
+                while (end < s_.size() && s_[end] != '"' && !is_line_end(s_[end]))
+                    ++end;
+                if (end == s_.size() || s_[end] != '"') {
+                    error = {line_, std::string(s_.substr(i_, end - i_)), "has no closing quote"};
+                    return fault;
+                }
+                w = {s_.substr(i_ + 1, end - i_ - 1), line_, true};
+                i_ = end + 1;
+                return got;
+            } else {
+                const std::size_t start = i_;
+                while (i_ < s_.size() && s_[i_] != '#' && !is_space(s_[i_]) && !is_line_end(s_[i_]))
+                    ++i_;
+                w = {s_.substr(start, i_ - start), line_, false};
+                return got;
             }
-            out.push_back({std::string(s.substr(i + 1, end - i - 1)), line, true});
-            i = end + 1;
-        } else {
-            const std::size_t start = i;
-            while (i < s.size() && s[i] != '#' && !is_space(s[i]))
-                ++i;
-            out.push_back({std::string(s.substr(start, i - start)), line, false});
         }
+        return none;
     }
-    return true;
-}
+
+  private:
+    void end_line() {
+        if (s_[i_] == '\r' && i_ + 1 < s_.size() && s_[i_ + 1] == '\n') ++i_;
+        ++i_;
+        ++line_;
+    }
+    std::string_view s_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+};
 
 struct named_key {
     const char* name;
@@ -106,6 +123,9 @@ constexpr named_key named_keys[] = {
     {"f10", keycode::f10, false},
 };
 
+// The largest script read: a script is typed, and 16 MiB is more than any typist's.
+constexpr std::size_t largest_script = 16u << 20;
+
 // The longest wait a script may ask for: over five months of frames at 70 a second.
 constexpr long max_wait = 999'999'999;
 
@@ -129,22 +149,27 @@ void take_shot(const std::string& path) {
     pc::convert_visual(frame.data());
     std::string error;
     if (!write_png(path.c_str(), frame.data(), pc::screen_w, pc::screen_h, error))
-        fatal("shot %s: %s", path.c_str(), error.c_str());
+        fatal("shot: %s", error.c_str());
 }
 
 } // namespace
 
 bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error) {
-    std::vector<token> words;
-    if (!tokenize(text, words, error)) return false;
+    // A byte-order mark that an editor put at the start is no word.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    words in(text);
     steps.clear();
-    for (std::size_t n = 0; n < words.size(); ++n) {
-        const token& t = words[n];
+    words::word t;
+    for (;;) {
+        const words::result r = in.next(t, error);
+        if (r == words::fault) return false;
+        if (r == words::none) return true;
         if (t.quoted) {
             for (char c : t.text) {
                 native_key k;
                 if (!pc::key_for_char(c, k)) {
-                    error = {t.line, '"' + t.text + '"', "holds a character no key types"};
+                    error = {t.line, '"' + std::string(t.text) + '"',
+                             "holds a character no key types"};
                     return false;
                 }
                 steps.push_back(key_step(k));
@@ -153,16 +178,20 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
         }
         if (t.text == "wait" || t.text == "shot") {
             const bool wait = t.text == "wait";
-            if (n + 1 == words.size()) {
-                error = {t.line, t.text, wait ? "needs a number" : "needs a file name"};
+            words::word arg;
+            const words::result got_arg = in.next(arg, error);
+            if (got_arg == words::fault) return false;
+            if (got_arg == words::none) {
+                error = {t.line, std::string(t.text),
+                         wait ? "needs a number" : "needs a file name"};
                 return false;
             }
-            const token& arg = words[++n];
             script_step s;
             if (wait) {
                 s.kind = script_step::wait;
                 if (arg.quoted || !parse_decimal(arg.text, 0, max_wait, s.count)) {
-                    error = {arg.line, arg.text, "is not a number of looks (0 to 999999999)"};
+                    error = {arg.line, std::string(arg.text),
+                             "is not a number of looks (0 to 999999999)"};
                     return false;
                 }
             } else {
@@ -199,39 +228,80 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
             steps.push_back(key_step(k));
             continue;
         }
-        error = {t.line, t.text, "is not a key script word"};
+        error = {t.line, std::string(t.text), "is not a key script word"};
         return false;
     }
-    return true;
+}
+
+std::string shown_word(std::string_view word) {
+    constexpr std::size_t longest = 40;
+    std::string out;
+    std::size_t n = 0;
+    for (; n < word.size() && n < longest; ++n) {
+        const auto c = static_cast<unsigned char>(word[n]);
+        if (c == 0) {
+            out += "\\0";
+        } else if (c < 0x20 || c == 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (n < word.size()) {
+        // Not in the middle of a character of several bytes.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+            out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+        out += "...";
+    }
+    return out;
 }
 
 bool load_script(const std::string& path, std::string& error) {
     const bool from_stdin = path == "-";
+    const std::string name = from_stdin ? "standard input" : path;
     std::FILE* f = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) {
-        error = "cannot read key script " + path + ": " + std::strerror(errno);
+        error = "cannot read key script " + name + ": " + std::strerror(errno);
         return false;
     }
+    // No more than the largest script and one byte: enough to know it is too large, also for an
+    // input without end.
     std::string text;
-    char buf[4096];
+    char buf[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (text.size() <= largest_script &&
+           (got = std::fread(buf, 1, std::min(sizeof buf, largest_script + 1 - text.size()), f)) >
+               0)
         text.append(buf, got);
     const bool failed = std::ferror(f) != 0;
     const int read_errno = errno;
     if (!from_stdin) std::fclose(f);
     if (failed) {
-        error = "cannot read key script " + path + ": " + std::strerror(read_errno);
+        error = "cannot read key script " + name + ": " + std::strerror(read_errno);
+        return false;
+    }
+    if (text.size() > largest_script) {
+        error = "key script " + name + " is larger than 16 MiB";
         return false;
     }
     std::vector<script_step> steps;
     script_error e;
     if (!parse_script(text, steps, e)) {
-        error = path + ":" + std::to_string(e.line) + ": '" + e.word + "' " + e.what;
+        error = name + ":" + std::to_string(e.line) + ": '" + shown_word(e.word) + "' " + e.what;
         return false;
     }
     use_script(std::move(steps));
     return true;
+}
+
+std::vector<std::string> script_shots() {
+    std::vector<std::string> paths;
+    for (const script_step& s : script.steps)
+        if (s.kind == script_step::shot) paths.push_back(s.path);
+    return paths;
 }
 
 void use_script(std::vector<script_step> steps) {

@@ -40,8 +40,13 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
 
 // main, before the program runs: reads and parses the script at path ("-": standard input) and
 // makes it the one the keyboard runs. On a fault answers false with one line naming the file,
-// the line and the word.
+// the line and the word (cut to a readable length, bytes that cannot be shown as escapes such
+// as \0 and \x1b). A script larger than 16 MiB is refused, read no further than that.
 bool load_script(const std::string& path, std::string& error);
+// The paths the loaded script's shots write to, for the checks at start.
+std::vector<std::string> script_shots();
+// The word of a fault as a message shows it: at most 40 bytes, control bytes as escapes.
+std::string shown_word(std::string_view word);
 // Makes `steps` the script the keyboard runs, from its first step (load_script, tests).
 void use_script(std::vector<script_step> steps);
 

@@ -4,9 +4,11 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -18,6 +20,7 @@
 #include "host/film.h"
 #include "host/keyscript.h"
 #include "host/options.h"
+#include "host/output.h"
 #include "host/screenshot.h"
 #include "host/stats.h"
 #include "pc/graphics.h"
@@ -46,6 +49,7 @@ bool frame_shown = false;
 
 std::vector<void (*)()> clean_ups;
 bool quitting = false;
+bool output_lost = false; // a file could not be written: the program's status is 1
 
 // The window's title: the program's name, "paused" while the keyboard stands still, and for a
 // few seconds after F12 the screenshot's name.
@@ -121,16 +125,18 @@ void pump(int wait_ms) {
     if (current && current->pump) current->pump(wait_ms, take_event);
 }
 
-// SIGINT and SIGTERM are blocked in every thread and taken here, so that a display waiting for
-// events can be woken (a signal handler could not call into the display). The program ends at
-// its next look at the keyboard; a second signal before that ends it at once, for a program
-// that has stopped looking.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) are blocked in every thread and taken here, so
+// that a display waiting for events can be woken (a signal handler could not call into the
+// display). The program ends at its next look at the keyboard, with its files whole; a second
+// signal before that ends it at once, for a program that has stopped looking.
 void catch_stop_signals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
-    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) fatal("cannot block SIGINT and SIGTERM");
+    sigaddset(&set, SIGHUP);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
+        fatal("cannot block SIGINT, SIGTERM and SIGHUP");
     std::thread([set] {
         for (;;) {
             int sig = 0;
@@ -145,18 +151,20 @@ void catch_stop_signals() {
 } // namespace
 
 void start(const options& opts) {
-    // The files a run leaves behind are refused before anything runs.
+    // Everything a run needs is checked before any file is touched: the folders of its files,
+    // then the display. The files are made only then.
+    struct named_output {
+        const char* option;
+        const std::string& path;
+    };
+    const named_output outputs[] = {{"--record", opts.record}, {"--stats", opts.stats}};
     std::string error;
-    if (!opts.record.empty() && !film_open(opts.record, opts.record_frames, error)) {
-        std::fprintf(stderr, "brownian: --record: %s\n", error.c_str());
-        quit(2);
+    for (const named_output& o : outputs) {
+        if (!o.path.empty() && !output_check(o.path, error)) {
+            std::fprintf(stderr, "brownian: %s: %s\n", o.option, error.c_str());
+            quit(2);
+        }
     }
-    on_quit(end_film);
-    if (!opts.stats.empty() && !stats_open(opts.stats, error)) {
-        std::fprintf(stderr, "brownian: --stats: %s\n", error.c_str());
-        quit(2);
-    }
-    on_quit(stats_close);
     fixed_seed = opts.seed;
     frames_per_s = opts.frames_per_s;
     catch_stop_signals();
@@ -170,8 +178,23 @@ void start(const options& opts) {
         const std::lock_guard<std::mutex> hold(current_lock);
         current = d;
     }
+    if (!opts.record.empty() && !film_open(opts.record, opts.record_frames, error)) {
+        std::fprintf(stderr, "brownian: --record: %s\n", error.c_str());
+        quit(2);
+    }
+    on_quit(end_film);
+    if (!opts.stats.empty() && !stats_open(opts.stats, error)) {
+        std::fprintf(stderr, "brownian: --stats: %s\n", error.c_str());
+        quit(2);
+    }
+    on_quit(stats_close);
     if (d->set_title) d->set_title("brownian");
     serve();
+}
+
+void lost(const std::string& why) {
+    std::fprintf(stderr, "brownian: %s\n", why.c_str());
+    output_lost = true;
 }
 
 void quit(int status) {
@@ -188,7 +211,10 @@ void quit(int status) {
         std::swap(d, current);
     }
     if (d && d->close) d->close();
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        lost("writing standard output: " + std::string(std::strerror(errno)));
+    // Output that could not be written is never a success.
+    if (status == 0 && output_lost) status = 1;
     std::exit(status);
 }
 

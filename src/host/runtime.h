@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "pc/machine.h"
 
@@ -11,11 +12,11 @@ namespace host {
 
 struct options;
 
-// main, once, after the command line and the key script have been read: creates the film and
-// the statistics file the options ask for (one that cannot be written: one line, status 2),
-// takes the seed, the pace and SIGINT/SIGTERM in hand, opens the display the options choose
-// and installs the runtime below the emulated PC. With no display to be had it prints one line
-// suggesting --headless and ends with status 1.
+// main, once, after the command line and the key script have been read: checks that the film
+// and the statistics file the options ask for can be written (one line, status 2), takes the
+// seed, the pace and SIGINT/SIGTERM/SIGHUP in hand, opens the display the options choose, then
+// creates the files and installs the runtime below the emulated PC. With no display to be had
+// it prints one line suggesting --headless and ends with status 1, with no file touched.
 void start(const options& opts);
 // The one way out: runs the clean-ups registered with on_quit (latest first), closes the
 // display and ends the program with `status`.
@@ -24,6 +25,9 @@ void start(const options& opts);
 [[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Registers a clean-up for quit.
 void on_quit(void (*fn)());
+// A file could not be written (films, statistics, standard output): one line "brownian: <why>"
+// on standard error now, and the program's status is 1 however it ends.
+void lost(const std::string& why);
 
 // The runtime as the emulated PC's machine: at each look it ends the program on SIGINT/SIGTERM,
 // writes the statistics of the frame just drawn, keeps the pace of --fps on the display's clock,

@@ -1,9 +1,9 @@
 #include "host/stats.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "host/output.h"
+#include "host/runtime.h"
 #include "model/state.h"
 #include "pc/graphics.h"
 #include "render/render.h"
@@ -12,40 +12,38 @@ namespace host {
 
 namespace {
 
+constexpr char header[] = "run,frame,brm,brmol,vsr,ek,t\n";
+
 struct stats_file {
-    std::FILE* file = nullptr;
-    std::string path;
+    bool open = false;
+    output out;
     int run = 0;
     long frame = 0;
     bool between_runs = true; // a look has come since the last line that no run makes
 };
 stats_file stats;
 
-// A line that cannot be written (a full disk): the file ends there, the program goes on.
-void stop(int error) {
-    std::fprintf(stderr, "brownian: writing %s: %s; the statistics end here\n", stats.path.c_str(),
-                 std::strerror(error));
-    std::fclose(stats.file);
-    stats.file = nullptr;
+// A line that cannot be written (a full disk, a reader that went away): the file ends there and
+// the program goes on; its status will say that output was lost.
+void stop() {
+    const std::string why = output_fault(stats.out, stats.out.error);
+    output_abandon(stats.out);
+    stats.open = false;
+    lost(why + "; the statistics end here");
 }
 
 } // namespace
 
 bool stats_open(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f || std::fputs("run,frame,brm,brmol,vsr,ek,t\n", f) < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        if (f) std::fclose(f);
-        return false;
-    }
     stats = stats_file{};
-    stats.file = f;
-    stats.path = path;
+    if (!output_open(stats.out, path, error)) return false;
+    stats.open = true;
+    if (!output_write(stats.out, header, sizeof header - 1)) stop();
     return true;
 }
 
 void stats_look(bool drawn) {
-    if (!stats.file) return;
+    if (!stats.open) return;
     // An animation run draws each frame on one page while it shows the other; the menu, the about
     // box and the dialog draw on the page they show, and the menu is read between two runs. So a
     // frame that follows a look with the two pages the same begins a run.
@@ -60,18 +58,18 @@ void stats_look(bool drawn) {
     }
     ++stats.frame;
     const panel_stats s = statistike();
-    if (std::fprintf(stats.file, "%d,%ld,%d,%d,%.17g,%.17g,%.17g\n", stats.run, stats.frame, brm,
-                     brmol, s.Vsr, shown_ek(s.Ek), s.T) < 0)
-        stop(errno);
+    // One write a line: a line is in the file whole or not at all, also in a pipe.
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "%d,%ld,%d,%d,%.17g,%.17g,%.17g\n", stats.run,
+                                stats.frame, brm, brmol, s.Vsr, shown_ek(s.Ek), s.T);
+    if (!output_write(stats.out, line, static_cast<std::size_t>(n))) stop();
 }
 
 void stats_close() {
-    if (!stats.file) return;
-    const bool failed = std::ferror(stats.file) != 0;
-    if (std::fclose(stats.file) != 0 || failed)
-        std::fprintf(stderr, "brownian: writing %s: %s\n", stats.path.c_str(),
-                     std::strerror(errno));
-    stats.file = nullptr;
+    if (!stats.open) return;
+    stats.open = false;
+    std::string why;
+    if (!output_finish(stats.out, why)) lost(why);
 }
 
 } // namespace host

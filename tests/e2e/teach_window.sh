@@ -93,7 +93,7 @@ mkdir gone && cd gone || exit 1
 start --seed 1
 cd .. && rm -r gone
 xdotool key F12
-title_is "brownian - no screenshot: cannot create brownian-0001.png: No such file or directory"
+title_is "brownian - no screenshot: cannot write brownian-0001.png: No such file or directory"
 xdotool key Right
 expect moved --area "$area" 2,340=AAAAAA 162,340=5555FF
 kill -TERM "$brownian_pid"
