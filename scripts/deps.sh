@@ -6,7 +6,7 @@ set -euo pipefail
 run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev hershey-fonts-data
   console-setup-linux gzip libgif-dev)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
-  libclang-rt-14-dev xvfb xauth xdotool imagemagick time)
+  libclang-rt-14-dev xvfb xauth xdotool openbox imagemagick time)
 
 case "${1:-}" in
   run) wanted=("${run_pkgs[@]}") ;;

@@ -19,6 +19,11 @@ cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" -LE window
 
+echo "== one result in every build type: the Debug build above against a Release build"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBROWNIAN_TESTS=OFF >/dev/null
+cmake --build build/release -j"$jobs" --target brownian
+bash tests/e2e/buildtypes.sh "$PWD/build/asan/brownian" "$PWD/build/release/brownian" build/buildtypes
+
 echo "== key-stream fuzzer (clang: libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), 60 s"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROWNIAN_WERROR=ON \
   -DBROWNIAN_FUZZ=ON -DBROWNIAN_TESTS=OFF >/dev/null

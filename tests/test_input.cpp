@@ -193,7 +193,7 @@ TEST(KeyScript, WaitShotPauseAndQuit) {
     EXPECT_EQ(steps[2].kind, host::script_step::shot);
     EXPECT_EQ(steps[2].path, "a b.png");
     EXPECT_EQ(steps[3].kind, host::script_step::pause);
-    EXPECT_EQ(steps[4].kind, host::script_step::quit);
+    EXPECT_EQ(steps[4].kind, host::script_step::end_now);
 }
 
 TEST(KeyScript, FaultsNameTheWordAndItsLine) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,15 @@ SDL_Texture* texture = nullptr; // the last frame presented
 bool have_frame = false;
 Uint32 wake_event = static_cast<Uint32>(-1);
 bool server_gone = false; // the X server went away: nothing may talk to it any more
+// The largest window: what the screen can show and the renderer can fill.
+int largest_w = 0;
+int largest_h = 0;
+// Full screen as the window is and as the keys last asked for it: key presses that come faster
+// than the window can switch are taken together, and only the last word counts.
+bool full = false;
+bool full_wanted = false;
+// Made larger than its limit from outside: nothing is drawn until it is back within it.
+bool oversized = false;
 
 void close_window() {
     if (server_gone) return;
@@ -52,6 +62,7 @@ bool open_failed(std::string& error, const char* what) {
 
 // The last frame again, stretched to 640 x 480 inside black borders.
 void draw() {
+    if (oversized) return;
     if (SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||
         SDL_RenderClear(renderer) != 0 ||
         (have_frame && SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0))
@@ -87,10 +98,19 @@ bool open(const options& opts, std::string& error) {
         close_window();
         return false;
     }
+    SDL_Rect screen{0, 0, shown_w, shown_h};
+    if (SDL_GetDisplayBounds(0, &screen) != 0) return open_failed(error, "no screen size");
+    SDL_Rect usable = screen;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = screen;
+    // The size --scale asks for, or the largest 4:3 size that fits on the screen.
+    int w = std::min({shown_w * opts.scale, usable.w, usable.h * 4 / 3});
+    w = std::max(w, 1);
+    const int h = std::max(w * 3 / 4, 1);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("brownian", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              shown_w * opts.scale, shown_h * opts.scale, flags);
+    full = full_wanted = opts.fullscreen;
+    window =
+        SDL_CreateWindow("brownian", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return open_failed(error, "no window");
     // With --fps 0 nothing holds the frames back, not even the monitor.
     Uint32 render_flags = SDL_RENDERER_ACCELERATED;
@@ -99,6 +119,15 @@ bool open(const options& opts, std::string& error) {
     // No accelerated renderer (an X server without GL): SDL's own, without vsync.
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return open_failed(error, "no renderer");
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return open_failed(error, "no renderer");
+    // A renderer that names no limit has the software renderer's: what fits in an int's bytes.
+    constexpr int software_limit = 16384;
+    largest_w =
+        std::min(screen.w, info.max_texture_width > 0 ? info.max_texture_width : software_limit);
+    largest_h =
+        std::min(screen.h, info.max_texture_height > 0 ? info.max_texture_height : software_limit);
+    SDL_SetWindowMaximumSize(window, largest_w, largest_h);
     if (SDL_RenderSetLogicalSize(renderer, shown_w, shown_h) != 0)
         return open_failed(error, "no 640 x 480 presentation");
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -118,9 +147,11 @@ void present(const rgb* frame) {
     draw();
 }
 
-void toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    const Uint32 to = full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+// Full screen as the keys last asked, once all the events waiting have been taken.
+void switch_fullscreen() {
+    if (full == full_wanted) return;
+    full = full_wanted;
+    const Uint32 to = full ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
     if (SDL_SetWindowFullscreen(window, to) != 0)
         std::fprintf(stderr, "brownian: cannot switch full screen: %s\n", SDL_GetError());
 }
@@ -215,7 +246,7 @@ void key_down(const SDL_KeyboardEvent& e, void (*take)(const event&)) {
     // The window's own keys, which neither reach the program nor end a pause.
     const bool enter = k.code == keycode::enter || k.code == keycode::kp_enter;
     if (k.code == keycode::f11 || (k.alt && enter)) {
-        if (!ev.repeat) toggle_fullscreen();
+        if (!ev.repeat) full_wanted = !full_wanted;
         return;
     }
     take(ev);
@@ -228,6 +259,16 @@ void handle(const SDL_Event& e, void (*take)(const event&)) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) take(event{event::closed, {}, false});
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // An X client that ignores the limit the window asks for can make it larger:
+                // back within it, and nothing drawn at that size.
+                oversized = e.window.data1 > largest_w || e.window.data2 > largest_h;
+                if (oversized) {
+                    SDL_SetWindowSize(window, std::min(e.window.data1, largest_w),
+                                      std::min(e.window.data2, largest_h));
+                    break;
+                }
+            }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 draw();
@@ -255,6 +296,7 @@ void pump(int wait_ms, void (*take)(const event&)) {
         handle(e, take);
         got = SDL_PollEvent(&e);
     }
+    switch_fullscreen();
 }
 
 std::uint64_t ticks_ms() { return SDL_GetTicks64(); }

@@ -207,7 +207,7 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
         }
         if (t.text == "quit" || t.text == "pause") {
             script_step s;
-            s.kind = t.text == "quit" ? script_step::quit : script_step::pause;
+            s.kind = t.text == "quit" ? script_step::end_now : script_step::pause;
             steps.push_back(s);
             continue;
         }
@@ -330,7 +330,7 @@ script_answer script_next(bool blocking) {
             case script_step::pause:
                 pc::press_pause();
                 return script_answer::no_key;
-            case script_step::quit:
+            case script_step::end_now:
                 quit(0);
             case script_step::wait:
                 // A blocking read ends a wait at once, and a wait of no looks is none.

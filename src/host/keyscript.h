@@ -22,7 +22,7 @@
 namespace host {
 
 struct script_step {
-    enum kind_t : std::uint8_t { key, wait, shot, pause, quit } kind = key;
+    enum kind_t : std::uint8_t { key, wait, shot, pause, end_now } kind = key;
     std::uint16_t word = 0; // key: its BIOS word
     long count = 0;         // wait: how many looks
     std::string path;       // shot: where to write
