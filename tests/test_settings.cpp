@@ -15,8 +15,8 @@
 
 namespace {
 
-using keyed::box;
-using keyed::picture;
+using pictures::box;
+using pictures::picture;
 
 // The dialog's field: box (230, 250)-(290, 270), first digit in text cell (31, 19).
 constexpr box field = {230, 250, 290, 270};
@@ -24,7 +24,7 @@ constexpr int col = 31;
 constexpr int row = 19;
 constexpr int under = 1; // what lies under the field in these tests: blue, unlike any of its own
 
-class Settings : public ::testing::Test {
+class settings_test : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_state();
@@ -39,7 +39,7 @@ class Settings : public ::testing::Test {
     }
 };
 
-using Editor = Settings;
+using editor_test = settings_test;
 
 std::uint16_t run_editor() {
     return editor(field.left, field.top, field.right, field.bottom, col, row);
@@ -87,7 +87,7 @@ struct typing {
     std::uint16_t value;
 };
 
-TEST_F(Editor, AnswersTheNumberTypedAndLeavesItsBoxGrey) {
+TEST_F(editor_test, AnswersTheNumberTypedAndLeavesItsBoxGrey) {
     using namespace keyed;
     const std::uint16_t kp4 = 0x4B34, kp8 = 0x4838, kp4_numlock_off = 0x4B00;
     const std::uint16_t letter_a = 0x1E61, ctrl_h = 0x2308, ctrl_m = 0x320D;
@@ -137,7 +137,7 @@ TEST_F(Editor, AnswersTheNumberTypedAndLeavesItsBoxGrey) {
     }
 }
 
-TEST_F(Editor, OpensABlackBoxWithItsCursorBeforeTheFirstCell) {
+TEST_F(editor_test, OpensABlackBoxWithItsCursorBeforeTheFirstCell) {
     keyed::run r;
     r.shot().key(keyed::enter).start();
     run_editor();
@@ -150,7 +150,7 @@ TEST_F(Editor, OpensABlackBoxWithItsCursorBeforeTheFirstCell) {
     EXPECT_EQ(p.count(inside, 0), 59 * 19 - 11);
 }
 
-TEST_F(Editor, EchoesDigitsInTheirCellsAndBackspaceClearsOne) {
+TEST_F(editor_test, EchoesDigitsInTheirCellsAndBackspaceClearsOne) {
     keyed::run r;
     r.type("123").shot().key(keyed::backspace).shot().type("4").shot().key(keyed::enter).start();
     EXPECT_EQ(run_editor(), 124);
@@ -176,7 +176,7 @@ TEST_F(Editor, EchoesDigitsInTheirCellsAndBackspaceClearsOne) {
     EXPECT_TRUE(cursor_at(typed4, 3));
 }
 
-TEST_F(Editor, ASixthDigitLeavesTheCursorAfterTheFifth) {
+TEST_F(editor_test, ASixthDigitLeavesTheCursorAfterTheFifth) {
     keyed::run r;
     r.type("54321").shot().type("4").shot().key(keyed::enter).start();
     EXPECT_EQ(run_editor(), 54321);
@@ -193,7 +193,7 @@ TEST_F(Editor, ASixthDigitLeavesTheCursorAfterTheFifth) {
 }
 
 // The settings dialog.
-using Dialog = Settings;
+using dialog_test = settings_test;
 
 // A parameter of a row, as a double.
 double parameter(int r) {
@@ -243,7 +243,7 @@ void go_to(keyed::run& r, int target) {
         r.key(keyed::down);
 }
 
-TEST_F(Dialog, OpensWithTitleLabelsAndTheDefaultValues) {
+TEST_F(dialog_test, OpensWithTitleLabelsAndTheDefaultValues) {
     keyed::run r;
     r.shot().key(keyed::esc).start();
     podesavanje();
@@ -279,7 +279,7 @@ TEST_F(Dialog, OpensWithTitleLabelsAndTheDefaultValues) {
     EXPECT_EQ(p.count({301, 1, 638, 328}, 0), 338 * 328);
 }
 
-TEST_F(Dialog, UpAndDownMoveTheHighlightWithinTheSevenRows) {
+TEST_F(dialog_test, UpAndDownMoveTheHighlightWithinTheSevenRows) {
     using keyed::down;
     using keyed::up;
     keyed::run r;
@@ -312,7 +312,7 @@ struct entry {
     double after; // the row's parameter afterwards
 };
 
-TEST_F(Dialog, EachRowAcceptsItsRangeAndRefusesTheRest) {
+TEST_F(dialog_test, EachRowAcceptsItsRangeAndRefusesTheRest) {
     using keyed::enter;
     using keyed::esc;
     const entry cases[] = {
@@ -367,7 +367,7 @@ TEST_F(Dialog, EachRowAcceptsItsRangeAndRefusesTheRest) {
     }
 }
 
-TEST_F(Dialog, AnAcceptedEntryChangesOnlyItsOwnParameter) {
+TEST_F(dialog_test, AnAcceptedEntryChangesOnlyItsOwnParameter) {
     const double defaults[6] = {30, 30, 16000, 8700, 1, 16};
     const char* typed[6] = {"50", "7", "20000", "9000", "7500", "40"};
     const double after[6] = {50, 7, 20000, 9000, 3, 40};
@@ -385,7 +385,7 @@ TEST_F(Dialog, AnAcceptedEntryChangesOnlyItsOwnParameter) {
     }
 }
 
-TEST_F(Dialog, AnAcceptedValueShowsInItsRow) {
+TEST_F(dialog_test, AnAcceptedValueShowsInItsRow) {
     keyed::run r;
     r.keys({keyed::down, keyed::down, keyed::enter}).type("641").key(keyed::enter).shot();
     r.key(keyed::down).shot().key(keyed::esc).start();
@@ -395,7 +395,7 @@ TEST_F(Dialog, AnAcceptedValueShowsInItsRow) {
     EXPECT_EQ(highlighted_row(r.picture_at(1)), 3);
 }
 
-TEST_F(Dialog, RefusedNumberShowsLosUnosUntilAKeyAndKeepsTheValue) {
+TEST_F(dialog_test, RefusedNumberShowsLosUnosUntilAKeyAndKeepsTheValue) {
     keyed::run r;
     r.keys({keyed::down, keyed::down, keyed::enter}).type("640").key(keyed::enter).shot();
     r.key(0x2D78).shot().key(keyed::esc).start();
@@ -417,7 +417,7 @@ TEST_F(Dialog, RefusedNumberShowsLosUnosUntilAKeyAndKeepsTheValue) {
     EXPECT_EQ(highlighted_row(after), 2);
 }
 
-TEST_F(Dialog, DepthTwiceZmaxSetsPozTwoAndTheNextOpeningShowsZmaxDivTwo) {
+TEST_F(dialog_test, DepthTwiceZmaxSetsPozTwoAndTheNextOpeningShowsZmaxDivTwo) {
     keyed::run first;
     go_to(first, 4);
     first.key(keyed::enter).type("5000").key(keyed::enter).shot().key(keyed::esc).start();
@@ -431,7 +431,7 @@ TEST_F(Dialog, DepthTwiceZmaxSetsPozTwoAndTheNextOpeningShowsZmaxDivTwo) {
     EXPECT_TRUE(shows_value(second.picture_at(0), 4, "1250", false));
 }
 
-TEST_F(Dialog, DepthBelowZmaxShowsZeroOnTheNextOpening) {
+TEST_F(dialog_test, DepthBelowZmaxShowsZeroOnTheNextOpening) {
     keyed::run first;
     go_to(first, 4);
     first.key(keyed::enter).type("1000").key(keyed::enter).shot().key(keyed::esc).start();
@@ -446,7 +446,7 @@ TEST_F(Dialog, DepthBelowZmaxShowsZeroOnTheNextOpening) {
     EXPECT_TRUE(shows_value(second.picture_at(0), 4, "0", false));
 }
 
-TEST_F(Dialog, MolecularMassOf32DoublesMasa) {
+TEST_F(dialog_test, MolecularMassOf32DoublesMasa) {
     const double masa16 = masa;
     ASSERT_GT(masa16, 0.0);
     keyed::run r;
@@ -463,7 +463,7 @@ struct closing {
     char inkey_after;
 };
 
-TEST_F(Dialog, EscOnAnyRowAndEnterOnTheLastCloseAndPaintTheAreaBlack) {
+TEST_F(dialog_test, EscOnAnyRowAndEnterOnTheLastCloseAndPaintTheAreaBlack) {
     using namespace keyed;
     std::vector<closing> cases;
     for (int i = 0; i < 7; ++i) {
