@@ -2,6 +2,7 @@
 // what the screen shows while they wait for keys.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -417,34 +418,39 @@ TEST_F(dialog_test, RefusedNumberShowsLosUnosUntilAKeyAndKeepsTheValue) {
     EXPECT_EQ(highlighted_row(after), 2);
 }
 
-TEST_F(dialog_test, DepthTwiceZmaxSetsPozTwoAndTheNextOpeningShowsZmaxDivTwo) {
+// A depth typed on the Z-maksimum row is kept as poz, its factor of zmax; the next opening shows
+// zmax div poz, or 0 for a depth below zmax.
+struct depth_case {
+    const char* typed;
+    int poz;
+    const char* shown_next;
+};
+void PrintTo(const depth_case& c, std::ostream* os) { *os << c.typed; }
+
+class dialog_depth_test : public settings_test, public ::testing::WithParamInterface<depth_case> {};
+
+TEST_P(dialog_depth_test, IsKeptAsAFactorOfZmaxAndShownAsZmaxDivItOnTheNextOpening) {
+    const depth_case& c = GetParam();
     keyed::run first;
     go_to(first, 4);
-    first.key(keyed::enter).type("5000").key(keyed::enter).shot().key(keyed::esc).start();
+    first.key(keyed::enter).type(c.typed).key(keyed::enter).shot().key(keyed::esc).start();
     podesavanje();
-    EXPECT_EQ(poz, 2);
-    EXPECT_TRUE(shows_value(first.picture_at(0), 4, "5000", true));
-
-    keyed::run second;
-    second.shot().key(keyed::esc).start();
-    podesavanje();
-    EXPECT_TRUE(shows_value(second.picture_at(0), 4, "1250", false));
-}
-
-TEST_F(dialog_test, DepthBelowZmaxShowsZeroOnTheNextOpening) {
-    keyed::run first;
-    go_to(first, 4);
-    first.key(keyed::enter).type("1000").key(keyed::enter).shot().key(keyed::esc).start();
-    podesavanje();
-    EXPECT_EQ(poz, 0);
-    EXPECT_TRUE(shows_value(first.picture_at(0), 4, "1000", true));
+    first.expect_all_taken();
+    EXPECT_EQ(poz, c.poz);
+    EXPECT_TRUE(shows_value(first.picture_at(0), 4, c.typed, true));
 
     keyed::run second;
     second.shot().key(keyed::esc).start();
     podesavanje();
     second.expect_all_taken();
-    EXPECT_TRUE(shows_value(second.picture_at(0), 4, "0", false));
+    EXPECT_TRUE(shows_value(second.picture_at(0), 4, c.shown_next, false));
 }
+
+// Twice zmax, and a depth below it.
+INSTANTIATE_TEST_SUITE_P(typed, dialog_depth_test,
+                         ::testing::Values(depth_case{"5000", 2, "1250"},
+                                           depth_case{"1000", 0, "0"}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(dialog_test, MolecularMassOf32DoublesMasa) {
     const double masa16 = masa;
