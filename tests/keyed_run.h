@@ -1,15 +1,14 @@
 // For the suites of the modal boxes: a routine that waits for keys is run on a key script, and
 // pictures of the screen are taken by the script's shots while it waits (the only moment the
-// screen of a modal box can be seen). Pictures are read back as palette indices.
+// screen of a modal box can be seen). Pictures are read back as palette indices (picture.h).
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "host/runtime.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "picture.h"
 
 namespace keyed {
 
@@ -32,71 +32,6 @@ inline constexpr std::uint16_t sentinel = 0x2C7A; // z
 inline std::uint16_t digit(char c) {
     const int scan_code = c == '0' ? 0x0B : c - '0' + 1;
     return static_cast<std::uint16_t>(scan_code << 8 | c);
-}
-
-struct box {
-    int left, top, right, bottom;
-};
-
-// One picture of the visual page as palette indices.
-struct picture {
-    std::vector<std::uint8_t> px;
-    int at(int x, int y) const { return px[static_cast<std::size_t>(y * pc::screen_w + x)]; }
-    int count(box b, int color) const {
-        int n = 0;
-        for (int y = b.top; y <= b.bottom; ++y)
-            for (int x = b.left; x <= b.right; ++x)
-                if (at(x, y) == color) ++n;
-        return n;
-    }
-    // Every pixel of the box's one-pixel border has this colour.
-    bool outlined(box b, int color) const {
-        for (int x = b.left; x <= b.right; ++x)
-            if (at(x, b.top) != color || at(x, b.bottom) != color) return false;
-        for (int y = b.top; y <= b.bottom; ++y)
-            if (at(b.left, y) != color || at(b.right, y) != color) return false;
-        return true;
-    }
-};
-
-// The palette index an RGB pixel shows, or -1 for a colour of no entry.
-inline int index_of(std::uint32_t rgb) {
-    for (int i = 0; i < 16; ++i)
-        if (pc::palette_rgb(i) == rgb) return i;
-    return -1;
-}
-
-// A PNG shot as 0x00RRGGBB pixels, row by row; empty (and a failed test) when it cannot be read.
-inline std::vector<pc::rgb> read_rgb(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<pc::rgb> rgb;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "no picture " << path;
-        return rgb;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr);
-    rgb.resize(bytes.size() / 3);
-    for (std::size_t n = 0; n < rgb.size(); ++n)
-        rgb[n] = static_cast<pc::rgb>(bytes[3 * n]) << 16 |
-                 static_cast<pc::rgb>(bytes[3 * n + 1]) << 8 | bytes[3 * n + 2];
-    return rgb;
-}
-
-inline picture read_picture(const std::string& path) {
-    const std::vector<pc::rgb> rgb = read_rgb(path);
-    picture p;
-    if (rgb.empty()) {
-        p.px.assign(static_cast<std::size_t>(pc::screen_w) * pc::screen_h, 255);
-        return p;
-    }
-    p.px.resize(rgb.size());
-    for (std::size_t n = 0; n < rgb.size(); ++n)
-        p.px[n] = static_cast<std::uint8_t>(index_of(rgb[n]));
-    return p;
 }
 
 // The keys of one run of a routine, with shots between them. A shot is taken at the routine's
@@ -141,7 +76,9 @@ class run {
     }
     // After the routine: it took exactly its own keys.
     void expect_all_taken() { EXPECT_EQ(pc::bioskey(0), sentinel) << "keys taken: not its own"; }
-    picture picture_at(std::size_t n) const { return read_picture(paths_.at(n)); }
+    pictures::picture picture_at(std::size_t n) const {
+        return pictures::read_picture(paths_.at(n));
+    }
     ~run() {
         for (const std::string& p : paths_)
             std::remove(p.c_str());
@@ -156,8 +93,8 @@ class run {
 // Whether the pixels of `color` in `region` of `p` are exactly the ink of `text` drawn at (x, y)
 // in the current text style: the text is drawn for reference on page 1, which the boxes never
 // use, and page 0 stays the active page.
-inline ::testing::AssertionResult shows_text(const picture& p, box region, int x, int y,
-                                             const char* text, int color) {
+inline ::testing::AssertionResult shows_text(const pictures::picture& p, pictures::box region,
+                                             int x, int y, const char* text, int color) {
     pc::setactivepage(1);
     pc::setfillstyle(pc::SOLID_FILL, 0);
     pc::bar(region.left, region.top, region.right, region.bottom);

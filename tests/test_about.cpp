@@ -11,13 +11,13 @@
 
 namespace {
 
-using keyed::box;
-using keyed::picture;
+using pictures::box;
+using pictures::picture;
 
 constexpr box panel = {175, 100, 490, 225};
 constexpr box button = {315, 190, 335, 203};
 
-class About : public ::testing::Test {
+class about_test : public ::testing::Test {
   protected:
     void SetUp() override {
         grafika();
@@ -31,7 +31,7 @@ class About : public ::testing::Test {
     }
 };
 
-TEST_F(About, ShowsThePanelTitleCreditsAndButton) {
+TEST_F(about_test, ShowsThePanelTitleCreditsAndButton) {
     keyed::run r;
     r.shot().key(keyed::enter).start();
     desk();
@@ -70,7 +70,7 @@ TEST_F(About, ShowsThePanelTitleCreditsAndButton) {
     EXPECT_EQ(p.count({panel.right + 1, panel.top, 638, panel.bottom}, 0), 148 * 126);
 }
 
-TEST_F(About, OnlyAKeyWithScanCode28ClosesIt) {
+TEST_F(about_test, OnlyAKeyWithScanCode28ClosesIt) {
     // Esc, arrows, a letter, Space, F1, keypad 4 with NumLock on, and Ctrl+M, whose character is
     // Enter's but whose scan code is not.
     const std::uint16_t others[] = {0x011B, 0x4800, 0x4B00, 0x1E61, 0x3920, 0x3B00, 0x4B34, 0x320D};
@@ -88,7 +88,7 @@ TEST_F(About, OnlyAKeyWithScanCode28ClosesIt) {
     }
 }
 
-TEST_F(About, LeavesItsAreaBlackAndTheFrameAndStripAsTheyWere) {
+TEST_F(about_test, LeavesItsAreaBlackAndTheFrameAndStripAsTheyWere) {
     const std::vector<std::uint8_t> before(pc::page_pixels(0),
                                            pc::page_pixels(0) + pc::screen_w * pc::screen_h);
     // Something under the panel, to see that the box paints its whole area black.

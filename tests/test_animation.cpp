@@ -21,7 +21,7 @@ constexpr std::uint16_t key_esc = 0x011B;
 constexpr std::uint16_t key_d = 0x2064;
 constexpr std::uint16_t key_a = 0x1E61;
 
-class Animation : public ::testing::Test {
+class animation_test : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_state();
@@ -59,7 +59,7 @@ class Animation : public ::testing::Test {
 };
 
 // The keys of a run come from a key script, whose waits are frames that find no key.
-TEST_F(Animation, KeysOfARun) {
+TEST_F(animation_test, KeysOfARun) {
     struct row {
         const char* script;
         int frames;
@@ -101,7 +101,7 @@ TEST_F(Animation, KeysOfARun) {
     }
 }
 
-TEST_F(Animation, PanelFollowsTheSwitchFrameByFrame) {
+TEST_F(animation_test, PanelFollowsTheSwitchFrameByFrame) {
     table(2, 2);
     keys({key_d, key_esc});
     simulacija();
@@ -113,7 +113,7 @@ TEST_F(Animation, PanelFollowsTheSwitchFrameByFrame) {
 
 // Every pair i < j of the wanted molecules is tested: a touching pair whose velocities cancel
 // comes to rest, wherever it stands in the table.
-TEST_F(Animation, EveryPairOfTheWantedMoleculesIsTested) {
+TEST_F(animation_test, EveryPairOfTheWantedMoleculesIsTested) {
     struct row {
         int a, b;
     };
@@ -137,7 +137,7 @@ TEST_F(Animation, EveryPairOfTheWantedMoleculesIsTested) {
     }
 }
 
-TEST_F(Animation, SecondRunContinuesTheFirst) {
+TEST_F(animation_test, SecondRunContinuesTheFirst) {
     table(3, 3);
     keys({key_esc});
     simulacija();
@@ -155,7 +155,7 @@ TEST_F(Animation, SecondRunContinuesTheFirst) {
 
 // With brmol lowered below brm, nothing is injected and only the first brmol records move;
 // the depth sort, over all brm records, can bring the others into that range.
-TEST_F(Animation, LoweredBrmolMovesOnlyTheFirstRecords) {
+TEST_F(animation_test, LoweredBrmolMovesOnlyTheFirstRecords) {
     table(4, 2);
     molekul[3].z = 500.0; // deeper than all: sorted to the front after the first frame
     const molrec beyond = molekul[4];
@@ -171,7 +171,7 @@ TEST_F(Animation, LoweredBrmolMovesOnlyTheFirstRecords) {
 }
 
 // A record beyond brmol is no partner in the pair loop, even when it touches a wanted one.
-TEST_F(Animation, RecordsBeyondBrmolAreNotTested) {
+TEST_F(animation_test, RecordsBeyondBrmolAreNotTested) {
     table(3, 2);
     molekul[2].x = molekul[0].x + 60.0;
     molekul[2].vx = -1.0;
@@ -183,7 +183,7 @@ TEST_F(Animation, RecordsBeyondBrmolAreNotTested) {
 }
 
 // A run tops the table up before its first frame: the first run after program start fills it.
-TEST_F(Animation, FirstRunFillsTheTable) {
+TEST_F(animation_test, FirstRunFillsTheTable) {
     brmol = 5;
     keys({key_esc});
     simulacija();

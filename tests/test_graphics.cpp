@@ -9,20 +9,11 @@
 
 #include "pc/console.h"
 #include "pc/graphics.h"
+#include "picture.h"
 
 namespace {
 
-struct box {
-    int left, top, right, bottom;
-};
-
-bool operator==(const box& a, const box& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::ostream& operator<<(std::ostream& os, const box& b) {
-    return os << "(" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
-}
+using pictures::box;
 
 constexpr box nothing = {1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
 
@@ -77,7 +68,7 @@ box text_ink(int x, int y, const std::string& text) {
     return ink_box(0, 0);
 }
 
-class Graphics : public ::testing::Test {
+class graphics_test : public ::testing::Test {
   protected:
     void SetUp() override { start(); }
 };
@@ -101,7 +92,7 @@ const shape_case shapes[] = {
     {"putpixel", [] { pc::putpixel(30, 40, 5); }, {30, 40, 30, 40}, nothing},
 };
 
-TEST_F(Graphics, PrimitivesCoverTheirRangesWithBothEndsIncluded) {
+TEST_F(graphics_test, PrimitivesCoverTheirRangesWithBothEndsIncluded) {
     for (const shape_case& c : shapes) {
         SCOPED_TRACE(c.name);
         start();
@@ -116,7 +107,7 @@ TEST_F(Graphics, PrimitivesCoverTheirRangesWithBothEndsIncluded) {
     }
 }
 
-TEST_F(Graphics, BarFillsInTheFillColourWithoutOutline) {
+TEST_F(graphics_test, BarFillsInTheFillColourWithoutOutline) {
     pc::setcolor(4);
     pc::setfillstyle(pc::SOLID_FILL, 9);
     pc::bar(100, 100, 120, 110);
@@ -129,7 +120,7 @@ TEST_F(Graphics, BarFillsInTheFillColourWithoutOutline) {
 
 // Any slope: one pixel per step along the longer axis, never more than half a pixel from the
 // ideal line, both ends drawn.
-TEST_F(Graphics, LinesOfAnySlopeFollowTheIdealLine) {
+TEST_F(graphics_test, LinesOfAnySlopeFollowTheIdealLine) {
     const box lines[] = {{10, 10, 30, 17}, {30, 17, 10, 10}, {10, 10, 13, 40},
                          {50, 40, 20, 31}, {5, 5, 25, 25},   {40, 5, 20, 25}};
     for (const box& l : lines) {
@@ -154,7 +145,7 @@ TEST_F(Graphics, LinesOfAnySlopeFollowTheIdealLine) {
     }
 }
 
-TEST_F(Graphics, ColourNumbersCountModuloSixteen) {
+TEST_F(graphics_test, ColourNumbersCountModuloSixteen) {
     pc::putpixel(0, 0, 18);
     pc::setcolor(31);
     pc::line(1, 0, 1, 0);
@@ -187,7 +178,7 @@ const viewport_case viewports[] = {
     {"pixel off the screen", 0, [] { pc::putpixel(-101, 0, 6); }, nothing},
 };
 
-TEST_F(Graphics, ViewportMovesTheOriginAndClipsWhenAsked) {
+TEST_F(graphics_test, ViewportMovesTheOriginAndClipsWhenAsked) {
     for (const viewport_case& c : viewports) {
         SCOPED_TRACE(c.name);
         start();
@@ -203,7 +194,7 @@ TEST_F(Graphics, ViewportMovesTheOriginAndClipsWhenAsked) {
     }
 }
 
-TEST_F(Graphics, GetpixelReadsTheActivePageInViewportCoordinates) {
+TEST_F(graphics_test, GetpixelReadsTheActivePageInViewportCoordinates) {
     pc::setviewport(100, 50, 199, 99, 1);
     pc::putpixel(3, 4, 12);
     EXPECT_EQ(pc::getpixel(3, 4), 12);
@@ -214,7 +205,7 @@ TEST_F(Graphics, GetpixelReadsTheActivePageInViewportCoordinates) {
 
 // ---- pages and initgraph --------------------------------------------------------------------
 
-TEST_F(Graphics, DrawingGoesToTheActivePageAndTheVisualOneIsShown) {
+TEST_F(graphics_test, DrawingGoesToTheActivePageAndTheVisualOneIsShown) {
     pc::setactivepage(1);
     pc::setvisualpage(0);
     pc::putpixel(10, 10, 4);
@@ -231,7 +222,7 @@ TEST_F(Graphics, DrawingGoesToTheActivePageAndTheVisualOneIsShown) {
     EXPECT_EQ(pc::getvisualpage(), 1);
 }
 
-TEST_F(Graphics, InitgraphWhileOnResetsEverything) {
+TEST_F(graphics_test, InitgraphWhileOnResetsEverything) {
     // Change every piece of state, on both pages.
     for (int page = 0; page < 2; ++page) {
         pc::setactivepage(page);
@@ -269,7 +260,7 @@ TEST_F(Graphics, InitgraphWhileOnResetsEverything) {
 
 // ---- palette --------------------------------------------------------------------------------
 
-TEST_F(Graphics, DefaultPaletteIsTheSixteenEgaColours) {
+TEST_F(graphics_test, DefaultPaletteIsTheSixteenEgaColours) {
     const pc::rgb ega[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -290,7 +281,7 @@ const dac_case dac_cases[] = {
     {252, 128, 0, 0xFF8200}, // 63, 32, 0
 };
 
-TEST_F(Graphics, SetrgbpaletteKeepsTheTopSixBitsOfEachChannel) {
+TEST_F(graphics_test, SetrgbpaletteKeepsTheTopSixBitsOfEachChannel) {
     for (const dac_case& c : dac_cases) {
         pc::setrgbpalette(2, c.red, c.green, c.blue);
         EXPECT_EQ(pc::palette_rgb(2), c.shown) << c.red << ", " << c.green << ", " << c.blue;
@@ -298,7 +289,7 @@ TEST_F(Graphics, SetrgbpaletteKeepsTheTopSixBitsOfEachChannel) {
     EXPECT_EQ(pc::palette_rgb(3), 0x00AAAAu); // the other entries stay
 }
 
-TEST_F(Graphics, ConvertVisualShowsEveryPixelThroughThePalette) {
+TEST_F(graphics_test, ConvertVisualShowsEveryPixelThroughThePalette) {
     pc::setrgbpalette(2, 20, 40, 255);
     for (int c = 0; c < 16; ++c)
         pc::putpixel(c, 0, c);
@@ -342,7 +333,7 @@ void draw_ellipse(int cx, int cy, int a, int b) {
     pc::fillellipse(cx, cy, a, b);
 }
 
-TEST_F(Graphics, FillellipseFillsAndOutlinesTheEllipseOfItsRule) {
+TEST_F(graphics_test, FillellipseFillsAndOutlinesTheEllipseOfItsRule) {
     // Radii of the scene's balls and highlights, small and degenerate ones, a negative one.
     const int radii[][2] = {{0, 0},  {0, 3},   {4, 0},   {1, 1},   {2, 1},  {5, 3},
                             {10, 7}, {16, 12}, {50, 37}, {25, 18}, {3, 11}, {-3, 2}};
@@ -368,7 +359,7 @@ TEST_F(Graphics, FillellipseFillsAndOutlinesTheEllipseOfItsRule) {
     }
 }
 
-TEST_F(Graphics, FillellipseOfRadiusZeroIsOnePixelInTheDrawingColour) {
+TEST_F(graphics_test, FillellipseOfRadiusZeroIsOnePixelInTheDrawingColour) {
     draw_ellipse(100, 100, 0, 0);
     EXPECT_EQ(at(0, 100, 100), 1);
     EXPECT_EQ(count(0, 0), pc::screen_w * pc::screen_h - 1);
@@ -376,7 +367,7 @@ TEST_F(Graphics, FillellipseOfRadiusZeroIsOnePixelInTheDrawingColour) {
 
 // The outline is one closed curve: walking from its leftmost pixel through neighbouring outline
 // pixels reaches all of them, and it shuts the fill off from the outside.
-TEST_F(Graphics, FillellipseOutlineIsOneClosedCurve) {
+TEST_F(graphics_test, FillellipseOutlineIsOneClosedCurve) {
     draw_ellipse(200, 150, 37, 21);
     std::vector<std::pair<int, int>> todo = {{200 - 37, 150}};
     std::vector<bool> seen(pc::screen_w * pc::screen_h, false);
@@ -408,7 +399,7 @@ TEST_F(Graphics, FillellipseOutlineIsOneClosedCurve) {
 
 // The scene's viewport (1, 1)-(638, 328) with clipping: an ellipse over any edge is drawn only
 // inside it, and inside it exactly as without clipping.
-TEST_F(Graphics, FillellipseIsClippedAtEveryEdge) {
+TEST_F(graphics_test, FillellipseIsClippedAtEveryEdge) {
     const int centres[][2] = {{0, 150},  {637, 150}, {300, 0},   {300, 327},
                               {-10, -5}, {645, 333}, {-60, 100}, {300, 400}};
     for (const auto& c : centres) {
@@ -441,7 +432,7 @@ TEST_F(Graphics, FillellipseIsClippedAtEveryEdge) {
 }
 
 // Tall, wide and huge ellipses, whole or running off the screen on any side.
-TEST_F(Graphics, FillellipseOfAnySizeFollowsItsRule) {
+TEST_F(graphics_test, FillellipseOfAnySizeFollowsItsRule) {
     const struct {
         int cx, cy, a, b;
     } cases[] = {
@@ -460,7 +451,7 @@ TEST_F(Graphics, FillellipseOfAnySizeFollowsItsRule) {
 
 // Shapes drawn one after another, in two orders and first cut by the edge of the screen, each
 // come out as their own rule says: none takes the rows of one drawn before it.
-TEST_F(Graphics, FillellipseShapesAfterOneAnother) {
+TEST_F(graphics_test, FillellipseShapesAfterOneAnother) {
     std::vector<std::pair<int, int>> radii;
     for (int a = 0; a <= 24; ++a)
         for (int b = 0; b <= 24; ++b)
@@ -483,7 +474,7 @@ TEST_F(Graphics, FillellipseShapesAfterOneAnother) {
 // ---- text -----------------------------------------------------------------------------------
 
 // Texts with a capital, a tall lowercase letter or a digit: the ink's top-left corner is (x, y).
-TEST_F(Graphics, TextIsPlacedByTheTopLeftCornerOfItsInk) {
+TEST_F(graphics_test, TextIsPlacedByTheTopLeftCornerOfItsInk) {
     const char* texts[] = {"OK", "DESK", "Vsr=", "16000", "b", "Los unos", "PODESAVANJE:"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
@@ -495,7 +486,7 @@ TEST_F(Graphics, TextIsPlacedByTheTopLeftCornerOfItsInk) {
     }
 }
 
-TEST_F(Graphics, TextIsDrawnInTheDrawingColourOnly) {
+TEST_F(graphics_test, TextIsDrawnInTheDrawingColourOnly) {
     small_font();
     pc::setfillstyle(pc::SOLID_FILL, 7);
     pc::bar(0, 0, 199, 29);
@@ -505,7 +496,7 @@ TEST_F(Graphics, TextIsDrawnInTheDrawingColourOnly) {
     EXPECT_EQ(count(0, 4) + count(0, 7), 200 * 30);
 }
 
-TEST_F(Graphics, TextIsProportionalWithAGapBetweenGlyphs) {
+TEST_F(graphics_test, TextIsProportionalWithAGapBetweenGlyphs) {
     EXPECT_GT(text_ink(0, 0, "m").right, text_ink(0, 0, "i").right);
     // Two glyphs side by side keep a blank column between their inks.
     for (const char* pair : {"ab", "OK", "00", "W1", "jj", "14"}) {
@@ -516,7 +507,7 @@ TEST_F(Graphics, TextIsProportionalWithAGapBetweenGlyphs) {
     }
 }
 
-TEST_F(Graphics, UnknownCharactersDrawNothingAndAdvanceLikeASpace) {
+TEST_F(graphics_test, UnknownCharactersDrawNothingAndAdvanceLikeASpace) {
     small_font();
     EXPECT_EQ(pc::textwidth("\x01"), pc::textwidth(" "));
     EXPECT_EQ(pc::textwidth("\xC8"), pc::textwidth(" "));
@@ -566,7 +557,7 @@ std::vector<layout_case> layouts() {
     return v;
 }
 
-TEST_F(Graphics, EveryTextFitsItsPlaceInTheLayout) {
+TEST_F(graphics_test, EveryTextFitsItsPlaceInTheLayout) {
     for (const layout_case& c : layouts()) {
         SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" at " << c.x << ", " << c.y);
         const box ink = text_ink(c.x, c.y, c.text);
@@ -576,7 +567,7 @@ TEST_F(Graphics, EveryTextFitsItsPlaceInTheLayout) {
 
 // The statistics panel's fifteen texts at y = 235 in the scene's viewport: each slot holds any
 // number the panel can show there, and neighbouring slots keep a blank column between inks.
-TEST_F(Graphics, StatisticsPanelTextsNeverTouch) {
+TEST_F(graphics_test, StatisticsPanelTextsNeverTouch) {
     struct slot {
         int x;
         std::vector<std::string> texts;
@@ -618,7 +609,7 @@ TEST_F(Graphics, StatisticsPanelTextsNeverTouch) {
 
 // ---- console text ---------------------------------------------------------------------------
 
-TEST_F(Graphics, PutchWritesAGlyphCellAtTheCursorAndMovesOn) {
+TEST_F(graphics_test, PutchWritesAGlyphCellAtTheCursorAndMovesOn) {
     pc::setfillstyle(pc::SOLID_FILL, 7);
     pc::bar(0, 0, 639, 349);
     pc::setviewport(300, 300, 400, 340, 1); // the console ignores the viewport
@@ -636,7 +627,7 @@ TEST_F(Graphics, PutchWritesAGlyphCellAtTheCursorAndMovesOn) {
     EXPECT_TRUE(differ);
 }
 
-TEST_F(Graphics, PutchDrawsOnTheActivePage) {
+TEST_F(graphics_test, PutchDrawsOnTheActivePage) {
     pc::setactivepage(1);
     pc::gotoxy(1, 1);
     pc::putch('8');
@@ -644,7 +635,7 @@ TEST_F(Graphics, PutchDrawsOnTheActivePage) {
     EXPECT_EQ(count(0, 15), 0);
 }
 
-TEST_F(Graphics, DigitGlyphsKeepTheLastColumnAndTheBackspaceRowsFree) {
+TEST_F(graphics_test, DigitGlyphsKeepTheLastColumnAndTheBackspaceRowsFree) {
     for (char d = '0'; d <= '9'; ++d) {
         SCOPED_TRACE(d);
         start();
@@ -659,7 +650,7 @@ TEST_F(Graphics, DigitGlyphsKeepTheLastColumnAndTheBackspaceRowsFree) {
     }
 }
 
-TEST_F(Graphics, PutchOfACharacterWithoutGlyphLeavesABlackCell) {
+TEST_F(graphics_test, PutchOfACharacterWithoutGlyphLeavesABlackCell) {
     pc::setfillstyle(pc::SOLID_FILL, 7);
     pc::bar(0, 0, 639, 349);
     pc::gotoxy(3, 2);

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "invariants.h"
 #include "model/model.h"
 #include "model/state.h"
 #include "model/volume.h"
@@ -20,10 +22,12 @@
 
 namespace {
 
+using invariants::finite;
+
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 // The generator's sequence worked out here from its formula, to know which draws the model took.
-struct Draws {
+struct draws {
     std::uint32_t state;
     int next() {
         state = state * 1103515245u + 12345u;
@@ -41,12 +45,8 @@ const molrec far_away = mol(-1e6, -1e6, -1e6);
 
 bool same(const molrec& a, const molrec& b) { return std::memcmp(&a, &b, sizeof(molrec)) == 0; }
 double length2(const molrec& m) { return m.vx * m.vx + m.vy * m.vy + m.vz * m.vz; }
-bool finite(const molrec& m) {
-    return std::isfinite(m.x) && std::isfinite(m.y) && std::isfinite(m.z) && std::isfinite(m.vx) &&
-           std::isfinite(m.vy) && std::isfinite(m.vz);
-}
 
-class Model : public ::testing::Test {
+class model_test : public ::testing::Test {
   protected:
     void SetUp() override { reset_state(); }
     void TearDown() override { reset_state(); }
@@ -58,12 +58,12 @@ class Model : public ::testing::Test {
 
 // ---- View volume ----
 
-struct BoxCase {
+struct box_case {
     int xmax, ymax;
     double kx, ky;         // half-window constants, worked out by hand
     double near_w, near_h; // the window on the near plane
 };
-const BoxCase boxes[] = {
+const box_case boxes[] = {
     {16000, 8700, 7680, 4175, 640, 350},    // default
     {16001, 8701, 7680, 4175, 641, 351},    // odd: the halving truncates
     {641, 351, 0, 0, 641, 351},             // narrowest: the window is the whole box
@@ -71,8 +71,8 @@ const BoxCase boxes[] = {
     {1000, 999, 180, 324, 640, 351},
 };
 
-TEST_F(Model, EdgesAtTheFarMiddleAndNearPlanes) {
-    for (const BoxCase& c : boxes) {
+TEST_F(model_test, EdgesAtTheFarMiddleAndNearPlanes) {
+    for (const box_case& c : boxes) {
         SCOPED_TRACE(::testing::Message() << c.xmax << " x " << c.ymax);
         box(c.xmax, c.ymax);
         EXPECT_EQ(xlo(0), 0.0);
@@ -91,8 +91,8 @@ TEST_F(Model, EdgesAtTheFarMiddleAndNearPlanes) {
 }
 
 // A point on a widened face is inside; the next double beyond it is outside.
-TEST_F(Model, OutsideTestIsStrictOnEveryWidenedFace) {
-    for (const BoxCase& c : boxes) {
+TEST_F(model_test, OutsideTestIsStrictOnEveryWidenedFace) {
+    for (const box_case& c : boxes) {
         box(c.xmax, c.ymax);
         for (double z : {0.0, 700.0, 1250.0, 2500.0}) {
             SCOPED_TRACE(::testing::Message() << c.xmax << " x " << c.ymax << " z " << z);
@@ -119,7 +119,7 @@ TEST_F(Model, OutsideTestIsStrictOnEveryWidenedFace) {
     }
 }
 
-TEST_F(Model, InsideRangesOfTheDefaultBoxOnTheNearAndFarPlanes) {
+TEST_F(model_test, InsideRangesOfTheDefaultBoxOnTheNearAndFarPlanes) {
     struct {
         double x, y, z;
         int outside;
@@ -149,7 +149,7 @@ TEST_F(Model, InsideRangesOfTheDefaultBoxOnTheNearAndFarPlanes) {
 
 // ---- Contact test ----
 
-TEST_F(Model, ContactAtMostOneHundredApartWithDepthScaled) {
+TEST_F(model_test, ContactAtMostOneHundredApartWithDepthScaled) {
     struct {
         double dx, dy, dz;
         int poz;
@@ -179,17 +179,17 @@ TEST_F(Model, ContactAtMostOneHundredApartWithDepthScaled) {
 // ---- Collision response ----
 
 // The narrowest box: its view is the whole box, so the pairs below lie inside it.
-class Collision : public Model {
+class collision_test : public model_test {
   protected:
     void SetUp() override {
-        Model::SetUp();
+        model_test::SetUp();
         box(641, 351);
         brmol = 2;
         brm = 2;
     }
 };
 
-TEST_F(Collision, WorkedExamplesToTheDigitsGiven) {
+TEST_F(collision_test, WorkedExamplesToTheDigitsGiven) {
     struct {
         molrec a, b;
         double va[3];
@@ -231,7 +231,7 @@ TEST_F(Collision, WorkedExamplesToTheDigitsGiven) {
 
 // With the y and z sums zero only the first angle and mx count: wx = sin(phi1) mx,
 // wy = cos(phi1) mx, wz = 0.
-TEST_F(Collision, FirstAngleAndTheHalvedOrNegatedSum) {
+TEST_F(collision_test, FirstAngleAndTheHalvedOrNegatedSum) {
     constexpr double half_pi = std::numbers::pi / 2;
     struct {
         double dx, dy, sx;
@@ -258,7 +258,7 @@ TEST_F(Collision, FirstAngleAndTheHalvedOrNegatedSum) {
     }
 }
 
-TEST_F(Collision, OppositeVelocitiesBringBothToRest) {
+TEST_F(collision_test, OppositeVelocitiesBringBothToRest) {
     molekul[0] = mol(300, 200, 1000, 0.3, -0.2, 0.1);
     molekul[1] = mol(350, 230, 1010, -0.3, 0.2, -0.1);
     menjajbrz(0, 1);
@@ -274,7 +274,7 @@ TEST_F(Collision, OppositeVelocitiesBringBothToRest) {
 
 // a leaves in its own step: b slides down to a's index without a step, and the response's
 // second step moves the molecule that was above b.
-TEST_F(Collision, EscapeOfTheFirstPartnerShiftsTheSecondStep) {
+TEST_F(collision_test, EscapeOfTheFirstPartnerShiftsTheSecondStep) {
     brmol = 3;
     brm = 3;
     molekul[0] = mol(-49.99, 199, 1000, 0.4, 0.3, 0.2); // dx < 0, dy = -1: vx of a about -0.2
@@ -294,7 +294,7 @@ TEST_F(Collision, EscapeOfTheFirstPartnerShiftsTheSecondStep) {
 
 // ---- Motion step ----
 
-TEST_F(Model, StepAlongTheVelocityWithDepthScaled) {
+TEST_F(model_test, StepAlongTheVelocityWithDepthScaled) {
     struct {
         molrec m;
         int poz;
@@ -324,7 +324,7 @@ TEST_F(Model, StepAlongTheVelocityWithDepthScaled) {
 }
 
 // A step ending on a widened face, the far plane or the near plane stays; a step beyond leaves.
-TEST_F(Model, StepEndingOnTheBoundaryIsNoEscape) {
+TEST_F(model_test, StepEndingOnTheBoundaryIsNoEscape) {
     const double beyond = 1.0 + 1e-9;
     struct {
         molrec m;
@@ -351,7 +351,7 @@ TEST_F(Model, StepEndingOnTheBoundaryIsNoEscape) {
 }
 
 // Records above the escaped one move down in order; the replacement is the last live record.
-TEST_F(Model, EscapeMovesTheLaterRecordsDown) {
+TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
     struct {
         int count, leaving;
     } cases[] = {{5, 4}, {6, 2}, {100, 0}};
@@ -381,7 +381,7 @@ TEST_F(Model, EscapeMovesTheLaterRecordsDown) {
 
 // More live records than wanted (the count was lowered in the settings): an escape only
 // shrinks the table and draws nothing.
-TEST_F(Model, EscapeAboveTheWantedCountInjectsNothing) {
+TEST_F(model_test, EscapeAboveTheWantedCountInjectsNothing) {
     brmol = 5;
     brm = 8;
     for (int k = 0; k < 8; ++k)
@@ -392,7 +392,7 @@ TEST_F(Model, EscapeAboveTheWantedCountInjectsNothing) {
     promenaxyz(3);
     EXPECT_EQ(brm, 7);
     EXPECT_TRUE(same(molekul[3], above));
-    EXPECT_EQ(pc::rand(), Draws{9}.next());
+    EXPECT_EQ(pc::rand(), draws{9}.next());
 }
 
 // ---- Injection ----
@@ -405,7 +405,7 @@ std::vector<int> one_attempt(unsigned seed) {
     molekul[0] = far_away;
     pc::srand(seed);
     rnd();
-    Draws d{seed};
+    draws d{seed};
     std::vector<int> r;
     for (int k = 0; k < 8; ++k)
         r.push_back(d.next());
@@ -414,7 +414,7 @@ std::vector<int> one_attempt(unsigned seed) {
 
 // Every field follows from the draws in the order of its face's steps. These boxes have q = 0;
 // in the narrowest kx = 0 and the coin that would replace vz is drawn but leaves vz as it is.
-TEST_F(Model, AttemptTakesItsDrawsInTheOrderOfItsFace) {
+TEST_F(model_test, AttemptTakesItsDrawsInTheOrderOfItsFace) {
     for (auto [w, h] : {std::pair{16000, 8700}, std::pair{32500, 32500}, std::pair{641, 351}}) {
         box(w, h);
         std::set<int> faces;
@@ -484,11 +484,11 @@ TEST_F(Model, AttemptTakesItsDrawsInTheOrderOfItsFace) {
     }
 }
 
-TEST_F(Model, FirstMoleculeOfAnEmptyTableEntersBelowTheBottom) {
+TEST_F(model_test, FirstMoleculeOfAnEmptyTableEntersBelowTheBottom) {
     pc::srand(7);
     rnd();
     EXPECT_EQ(brm, 30);
-    Draws d{7};
+    draws d{7};
     const molrec& m = molekul[0];
     EXPECT_EQ(m.z, 25.0 * (d.next() % 97 + 4));
     EXPECT_EQ(m.y, yhi(m.z) + 50);
@@ -497,7 +497,7 @@ TEST_F(Model, FirstMoleculeOfAnEmptyTableEntersBelowTheBottom) {
 }
 
 // Where every molecule of a full default table lies and where it heads.
-TEST_F(Model, EveryNewMoleculeLiesOnAFaceWithSquaredLengthTwo) {
+TEST_F(model_test, EveryNewMoleculeLiesOnAFaceWithSquaredLengthTwo) {
     brmol = 100;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
@@ -533,7 +533,7 @@ TEST_F(Model, EveryNewMoleculeLiesOnAFaceWithSquaredLengthTwo) {
 
 // A candidate is kept as soon as one live molecule does not touch it, and dropped only when it
 // touches them all; records beyond the live ones take no part.
-TEST_F(Model, CandidateKeptUnlessItTouchesEveryLiveMolecule) {
+TEST_F(model_test, CandidateKeptUnlessItTouchesEveryLiveMolecule) {
     constexpr unsigned seed = 21;
     one_attempt(seed);
     const molrec c = molekul[1];
@@ -563,7 +563,7 @@ TEST_F(Model, CandidateKeptUnlessItTouchesEveryLiveMolecule) {
     }
 }
 
-TEST_F(Model, FullTableDrawsNothing) {
+TEST_F(model_test, FullTableDrawsNothing) {
     for (auto [live, wanted] : {std::pair{5, 5}, std::pair{7, 5}, std::pair{1, 1}}) {
         SCOPED_TRACE(::testing::Message() << live << " live, " << wanted << " wanted");
         for (int k = 0; k < 100; ++k)
@@ -575,11 +575,11 @@ TEST_F(Model, FullTableDrawsNothing) {
         rnd();
         EXPECT_EQ(brm, live);
         EXPECT_EQ(std::memcmp(molekul, before.data(), sizeof molekul), 0);
-        EXPECT_EQ(pc::rand(), Draws{4}.next());
+        EXPECT_EQ(pc::rand(), draws{4}.next());
     }
 }
 
-TEST_F(Model, SameDrawsGiveTheSameMoleculesWhateverTheRecordsHeld) {
+TEST_F(model_test, SameDrawsGiveTheSameMoleculesWhateverTheRecordsHeld) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<molrec> made[2];
     const molrec leftovers[2] = {mol(0, 0, 0), mol(nan, -inf, 1e300, nan, 7, -3)};
@@ -599,7 +599,7 @@ TEST_F(Model, SameDrawsGiveTheSameMoleculesWhateverTheRecordsHeld) {
 // Narrow boxes: the factor that replaces vz is 1 or more, or has no value (kx = 0). Every
 // velocity stays finite; the squared length stays 2, or, where the replaced vz leaves nothing
 // for the last component, that component is 0.
-TEST_F(Model, NarrowBoxesGiveFiniteVelocities) {
+TEST_F(model_test, NarrowBoxesGiveFiniteVelocities) {
     struct {
         int w, h;
         bool always_two;
@@ -651,18 +651,20 @@ long run_frames() {
     return text != nullptr ? std::strtol(text, nullptr, 10) : 100000;
 }
 
-struct Box {
+struct run_box {
     int w, h;
 };
+// The box as a test's name and in its parameter: 641x351.
+void PrintTo(const run_box& b, std::ostream* os) { *os << b.w << "x" << b.h; }
 
 // The default box and the narrowest and widest the settings accept, one test each so that they
 // run side by side.
-class LongRun : public ::testing::TestWithParam<Box> {
+class long_run_test : public ::testing::TestWithParam<run_box> {
   protected:
     void TearDown() override { reset_state(); }
 };
 
-TEST_P(LongRun, KeepsTheTableFullAndFinite) {
+TEST_P(long_run_test, KeepsTheTableFullAndFinite) {
     const long frames = run_frames();
     reset_state();
     xmax = static_cast<std::int16_t>(GetParam().w);
@@ -679,10 +681,9 @@ TEST_P(LongRun, KeepsTheTableFullAndFinite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, LongRun,
-                         ::testing::Values(Box{16000, 8700}, Box{641, 351}, Box{32500, 32500}),
-                         [](const ::testing::TestParamInfo<Box>& p) {
-                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(sizes, long_run_test,
+                         ::testing::Values(run_box{16000, 8700}, run_box{641, 351},
+                                           run_box{32500, 32500}),
+                         ::testing::PrintToStringParamName());
 
 } // namespace

@@ -17,7 +17,7 @@ int at(int page, int x, int y) { return pc::page_pixels(page)[y * pc::screen_w +
 // Pixel of a page in the view area's coordinates, whose origin is screen (1, 1).
 int view(int page, int x, int y) { return at(page, x + 1, y + 1); }
 
-class Render : public ::testing::Test {
+class render_test : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_state();
@@ -80,7 +80,7 @@ void draw_ball(const ball& b) {
 }
 
 // A centred molecule at three depths, in the default box.
-TEST_F(Render, CentredMoleculeIsDrawnAsThreeEllipsesOfItsDepth) {
+TEST_F(render_test, CentredMoleculeIsDrawnAsThreeEllipsesOfItsDepth) {
     struct row {
         double z;
         ball expected;
@@ -106,7 +106,7 @@ TEST_F(Render, CentredMoleculeIsDrawnAsThreeEllipsesOfItsDepth) {
 
 // Balls cut by each edge of the view area; the frame around it and the strip below keep what
 // they had, and the inside is cleared.
-TEST_F(Render, FrameClipsBallsAndSparesTheFrameAndTheStrip) {
+TEST_F(render_test, FrameClipsBallsAndSparesTheFrameAndTheStrip) {
     struct row {
         const char* edge;
         double x, y;              // on the near plane, where one unit is one pixel
@@ -143,7 +143,7 @@ TEST_F(Render, FrameClipsBallsAndSparesTheFrameAndTheStrip) {
     }
 }
 
-TEST_F(Render, FramesAlternateBetweenThePages) {
+TEST_F(render_test, FramesAlternateBetweenThePages) {
     brmol = 1;
     brm = 1;
     molekul[0] = at_rest(8000.0, 4350.0, 2500.0);
@@ -167,7 +167,7 @@ TEST_F(Render, FramesAlternateBetweenThePages) {
     EXPECT_EQ(view(0, 320, 175), 9);
 }
 
-TEST_F(Render, DepthSortIsStableAndStaysWithinTheLiveRecords) {
+TEST_F(render_test, DepthSortIsStableAndStaysWithinTheLiveRecords) {
     struct row {
         std::vector<double> z;
         std::vector<int> order; // original indices, in the order they must end in
@@ -198,7 +198,7 @@ TEST_F(Render, DepthSortIsStableAndStaysWithinTheLiveRecords) {
     EXPECT_EQ(poredi(&molekul[0], &molekul[0]), -1);
 }
 
-TEST_F(Render, OnlyTheFirstBrmolOfTheSortedRecordsAreDrawn) {
+TEST_F(render_test, OnlyTheFirstBrmolOfTheSortedRecordsAreDrawn) {
     brm = 3;
     brmol = 2;
     pr = -1;
@@ -217,7 +217,7 @@ TEST_F(Render, OnlyTheFirstBrmolOfTheSortedRecordsAreDrawn) {
     EXPECT_EQ(view(p, 579, 282), 9); // (12000, 6000) at z = 1000
 }
 
-TEST_F(Render, PanelOnlyWhenPrIsOne) {
+TEST_F(render_test, PanelOnlyWhenPrIsOne) {
     brm = 2;
     brmol = 2;
     for (int v : {1, -1, 0, 2}) {
@@ -228,7 +228,7 @@ TEST_F(Render, PanelOnlyWhenPrIsOne) {
 }
 
 // The panel's number texts.
-TEST(PanelNumbers, IntegerPartAndTwoDecimalsAreCutNotRounded) {
+TEST(panel_numbers_test, IntegerPartAndTwoDecimalsAreCutNotRounded) {
     struct row {
         double value;
         int digits;
@@ -264,10 +264,10 @@ TEST(PanelNumbers, IntegerPartAndTwoDecimalsAreCutNotRounded) {
     }
 }
 
-class Panel : public Render {
+class panel_test : public render_test {
   protected:
     void SetUp() override {
-        Render::SetUp();
+        render_test::SetUp();
         pc::setactivepage(1);
         pc::setviewport(1, 1, 638, 328, 1);
     }
@@ -302,7 +302,7 @@ class Panel : public Render {
     }
 };
 
-TEST_F(Panel, ExampleValuesTextsAndBars) {
+TEST_F(panel_test, ExampleValuesTextsAndBars) {
     moving(30);
     fresh_references();
     EXPECT_NEAR(Vsr, 3.0 * std::sqrt(2.0), 1e-12);
@@ -347,7 +347,7 @@ TEST_F(Panel, ExampleValuesTextsAndBars) {
     }
 }
 
-TEST_F(Panel, BarsCompareWithTheReference) {
+TEST_F(panel_test, BarsCompareWithTheReference) {
     // Vsr grows with brzmol, Ek and T with its square; T = 17.33 at the reference.
     struct row {
         double brzmol;
@@ -377,7 +377,7 @@ TEST_F(Panel, BarsCompareWithTheReference) {
     EXPECT_EQ(view(1, 110, 319), 7);
 }
 
-TEST_F(Panel, ReferencesAreRenewedOnlyWhenBrmolChanges) {
+TEST_F(panel_test, ReferencesAreRenewedOnlyWhenBrmolChanges) {
     moving(30);
     fresh_references();
     struct row {
@@ -404,7 +404,7 @@ TEST_F(Panel, ReferencesAreRenewedOnlyWhenBrmolChanges) {
     }
 }
 
-TEST_F(Panel, TemperatureFollowsTheLastRecord) {
+TEST_F(panel_test, TemperatureFollowsTheLastRecord) {
     brmol = 2;
     brm = 2;
     // The same mean speed in both tables; the last record is twice or half as fast.
@@ -428,7 +428,7 @@ TEST_F(Panel, TemperatureFollowsTheLastRecord) {
 // reference then, against one at the least speed factor, puts the Ek bar's top 3 * 10^11
 // pixels low. The bars are drawn as their formulas ask: T up to the view's top, Ek not above
 // its bottom edge.
-TEST_F(Panel, BarsBeyondAnIntAreClipped) {
+TEST_F(panel_test, BarsBeyondAnIntAreClipped) {
     brmol = 2;
     brm = 2;
     Mr = 10000;
@@ -452,7 +452,7 @@ TEST_F(Panel, BarsBeyondAnIntAreClipped) {
 
 // A mean of 0 divides by zero in the bar formula: it counts as equal to a reference of 0 and as
 // sunk below any other.
-TEST_F(Panel, MeanOfZeroGivesFiniteBars) {
+TEST_F(panel_test, MeanOfZeroGivesFiniteBars) {
     brmol = 10;
     brm = 10;
     for (int i = 0; i < 10; ++i)

@@ -2,6 +2,7 @@
 // what the screen shows while they wait for keys.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-using keyed::box;
-using keyed::picture;
+using pictures::box;
+using pictures::picture;
 
 // The dialog's field: box (230, 250)-(290, 270), first digit in text cell (31, 19).
 constexpr box field = {230, 250, 290, 270};
@@ -24,7 +25,7 @@ constexpr int col = 31;
 constexpr int row = 19;
 constexpr int under = 1; // what lies under the field in these tests: blue, unlike any of its own
 
-class Settings : public ::testing::Test {
+class settings_test : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_state();
@@ -39,7 +40,7 @@ class Settings : public ::testing::Test {
     }
 };
 
-using Editor = Settings;
+using editor_test = settings_test;
 
 std::uint16_t run_editor() {
     return editor(field.left, field.top, field.right, field.bottom, col, row);
@@ -87,7 +88,7 @@ struct typing {
     std::uint16_t value;
 };
 
-TEST_F(Editor, AnswersTheNumberTypedAndLeavesItsBoxGrey) {
+TEST_F(editor_test, AnswersTheNumberTypedAndLeavesItsBoxGrey) {
     using namespace keyed;
     const std::uint16_t kp4 = 0x4B34, kp8 = 0x4838, kp4_numlock_off = 0x4B00;
     const std::uint16_t letter_a = 0x1E61, ctrl_h = 0x2308, ctrl_m = 0x320D;
@@ -137,7 +138,7 @@ TEST_F(Editor, AnswersTheNumberTypedAndLeavesItsBoxGrey) {
     }
 }
 
-TEST_F(Editor, OpensABlackBoxWithItsCursorBeforeTheFirstCell) {
+TEST_F(editor_test, OpensABlackBoxWithItsCursorBeforeTheFirstCell) {
     keyed::run r;
     r.shot().key(keyed::enter).start();
     run_editor();
@@ -150,7 +151,7 @@ TEST_F(Editor, OpensABlackBoxWithItsCursorBeforeTheFirstCell) {
     EXPECT_EQ(p.count(inside, 0), 59 * 19 - 11);
 }
 
-TEST_F(Editor, EchoesDigitsInTheirCellsAndBackspaceClearsOne) {
+TEST_F(editor_test, EchoesDigitsInTheirCellsAndBackspaceClearsOne) {
     keyed::run r;
     r.type("123").shot().key(keyed::backspace).shot().type("4").shot().key(keyed::enter).start();
     EXPECT_EQ(run_editor(), 124);
@@ -176,7 +177,7 @@ TEST_F(Editor, EchoesDigitsInTheirCellsAndBackspaceClearsOne) {
     EXPECT_TRUE(cursor_at(typed4, 3));
 }
 
-TEST_F(Editor, ASixthDigitLeavesTheCursorAfterTheFifth) {
+TEST_F(editor_test, ASixthDigitLeavesTheCursorAfterTheFifth) {
     keyed::run r;
     r.type("54321").shot().type("4").shot().key(keyed::enter).start();
     EXPECT_EQ(run_editor(), 54321);
@@ -193,7 +194,7 @@ TEST_F(Editor, ASixthDigitLeavesTheCursorAfterTheFifth) {
 }
 
 // The settings dialog.
-using Dialog = Settings;
+using dialog_test = settings_test;
 
 // A parameter of a row, as a double.
 double parameter(int r) {
@@ -243,7 +244,7 @@ void go_to(keyed::run& r, int target) {
         r.key(keyed::down);
 }
 
-TEST_F(Dialog, OpensWithTitleLabelsAndTheDefaultValues) {
+TEST_F(dialog_test, OpensWithTitleLabelsAndTheDefaultValues) {
     keyed::run r;
     r.shot().key(keyed::esc).start();
     podesavanje();
@@ -279,7 +280,7 @@ TEST_F(Dialog, OpensWithTitleLabelsAndTheDefaultValues) {
     EXPECT_EQ(p.count({301, 1, 638, 328}, 0), 338 * 328);
 }
 
-TEST_F(Dialog, UpAndDownMoveTheHighlightWithinTheSevenRows) {
+TEST_F(dialog_test, UpAndDownMoveTheHighlightWithinTheSevenRows) {
     using keyed::down;
     using keyed::up;
     keyed::run r;
@@ -312,7 +313,7 @@ struct entry {
     double after; // the row's parameter afterwards
 };
 
-TEST_F(Dialog, EachRowAcceptsItsRangeAndRefusesTheRest) {
+TEST_F(dialog_test, EachRowAcceptsItsRangeAndRefusesTheRest) {
     using keyed::enter;
     using keyed::esc;
     const entry cases[] = {
@@ -367,7 +368,7 @@ TEST_F(Dialog, EachRowAcceptsItsRangeAndRefusesTheRest) {
     }
 }
 
-TEST_F(Dialog, AnAcceptedEntryChangesOnlyItsOwnParameter) {
+TEST_F(dialog_test, AnAcceptedEntryChangesOnlyItsOwnParameter) {
     const double defaults[6] = {30, 30, 16000, 8700, 1, 16};
     const char* typed[6] = {"50", "7", "20000", "9000", "7500", "40"};
     const double after[6] = {50, 7, 20000, 9000, 3, 40};
@@ -385,7 +386,7 @@ TEST_F(Dialog, AnAcceptedEntryChangesOnlyItsOwnParameter) {
     }
 }
 
-TEST_F(Dialog, AnAcceptedValueShowsInItsRow) {
+TEST_F(dialog_test, AnAcceptedValueShowsInItsRow) {
     keyed::run r;
     r.keys({keyed::down, keyed::down, keyed::enter}).type("641").key(keyed::enter).shot();
     r.key(keyed::down).shot().key(keyed::esc).start();
@@ -395,7 +396,7 @@ TEST_F(Dialog, AnAcceptedValueShowsInItsRow) {
     EXPECT_EQ(highlighted_row(r.picture_at(1)), 3);
 }
 
-TEST_F(Dialog, RefusedNumberShowsLosUnosUntilAKeyAndKeepsTheValue) {
+TEST_F(dialog_test, RefusedNumberShowsLosUnosUntilAKeyAndKeepsTheValue) {
     keyed::run r;
     r.keys({keyed::down, keyed::down, keyed::enter}).type("640").key(keyed::enter).shot();
     r.key(0x2D78).shot().key(keyed::esc).start();
@@ -417,36 +418,41 @@ TEST_F(Dialog, RefusedNumberShowsLosUnosUntilAKeyAndKeepsTheValue) {
     EXPECT_EQ(highlighted_row(after), 2);
 }
 
-TEST_F(Dialog, DepthTwiceZmaxSetsPozTwoAndTheNextOpeningShowsZmaxDivTwo) {
+// A depth typed on the Z-maksimum row is kept as poz, its factor of zmax; the next opening shows
+// zmax div poz, or 0 for a depth below zmax.
+struct depth_case {
+    const char* typed;
+    int poz;
+    const char* shown_next;
+};
+void PrintTo(const depth_case& c, std::ostream* os) { *os << c.typed; }
+
+class dialog_depth_test : public settings_test, public ::testing::WithParamInterface<depth_case> {};
+
+TEST_P(dialog_depth_test, IsKeptAsAFactorOfZmaxAndShownAsZmaxDivItOnTheNextOpening) {
+    const depth_case& c = GetParam();
     keyed::run first;
     go_to(first, 4);
-    first.key(keyed::enter).type("5000").key(keyed::enter).shot().key(keyed::esc).start();
+    first.key(keyed::enter).type(c.typed).key(keyed::enter).shot().key(keyed::esc).start();
     podesavanje();
-    EXPECT_EQ(poz, 2);
-    EXPECT_TRUE(shows_value(first.picture_at(0), 4, "5000", true));
-
-    keyed::run second;
-    second.shot().key(keyed::esc).start();
-    podesavanje();
-    EXPECT_TRUE(shows_value(second.picture_at(0), 4, "1250", false));
-}
-
-TEST_F(Dialog, DepthBelowZmaxShowsZeroOnTheNextOpening) {
-    keyed::run first;
-    go_to(first, 4);
-    first.key(keyed::enter).type("1000").key(keyed::enter).shot().key(keyed::esc).start();
-    podesavanje();
-    EXPECT_EQ(poz, 0);
-    EXPECT_TRUE(shows_value(first.picture_at(0), 4, "1000", true));
+    first.expect_all_taken();
+    EXPECT_EQ(poz, c.poz);
+    EXPECT_TRUE(shows_value(first.picture_at(0), 4, c.typed, true));
 
     keyed::run second;
     second.shot().key(keyed::esc).start();
     podesavanje();
     second.expect_all_taken();
-    EXPECT_TRUE(shows_value(second.picture_at(0), 4, "0", false));
+    EXPECT_TRUE(shows_value(second.picture_at(0), 4, c.shown_next, false));
 }
 
-TEST_F(Dialog, MolecularMassOf32DoublesMasa) {
+// Twice zmax, and a depth below it.
+INSTANTIATE_TEST_SUITE_P(typed, dialog_depth_test,
+                         ::testing::Values(depth_case{"5000", 2, "1250"},
+                                           depth_case{"1000", 0, "0"}),
+                         ::testing::PrintToStringParamName());
+
+TEST_F(dialog_test, MolecularMassOf32DoublesMasa) {
     const double masa16 = masa;
     ASSERT_GT(masa16, 0.0);
     keyed::run r;
@@ -463,7 +469,7 @@ struct closing {
     char inkey_after;
 };
 
-TEST_F(Dialog, EscOnAnyRowAndEnterOnTheLastCloseAndPaintTheAreaBlack) {
+TEST_F(dialog_test, EscOnAnyRowAndEnterOnTheLastCloseAndPaintTheAreaBlack) {
     using namespace keyed;
     std::vector<closing> cases;
     for (int i = 0; i < 7; ++i) {

@@ -1,15 +1,17 @@
 // The shell's screen: frame, strip and menu bar on both pages, and the blocking key read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "picture.h"
 #include "shell/shell.h"
 
 namespace {
 
-struct box {
-    int left, top, right, bottom;
-};
+using pictures::box;
 
 // How many pixels of `color` lie in the box (screen coordinates, inclusive) of a page.
 int count(int page, box b, int color) {
@@ -26,7 +28,7 @@ int at(int page, int x, int y) { return pc::page_pixels(page)[y * pc::screen_w +
 // The text part of menu cell k: inside its borders, below the strip's top row.
 box cell_inside(int k) { return {160 * (k - 1) + 1, 331, std::min(160 * k, 640) - 1, 349}; }
 
-class Shell : public ::testing::Test {
+class shell_test : public ::testing::Test {
   protected:
     void SetUp() override {
         grafika();
@@ -52,7 +54,7 @@ void expect_plain(int page, int k) {
     EXPECT_EQ(count(page, cell_inside(k), 9), 0);
 }
 
-TEST_F(Shell, FrameAndStripOnBothPagesWithAnEmptyViewArea) {
+TEST_F(shell_test, FrameAndStripOnBothPagesWithAnEmptyViewArea) {
     menu1(1, 0);
     for (int page = 0; page < 2; ++page) {
         SCOPED_TRACE(page);
@@ -71,7 +73,7 @@ TEST_F(Shell, FrameAndStripOnBothPagesWithAnEmptyViewArea) {
     EXPECT_EQ(pc::getvisualpage(), 0);
 }
 
-TEST_F(Shell, PageZeroHighlightsTheItemAndPageOneAlwaysSimulacija) {
+TEST_F(shell_test, PageZeroHighlightsTheItemAndPageOneAlwaysSimulacija) {
     struct step {
         int item, previtem;
     };
@@ -93,7 +95,7 @@ TEST_F(Shell, PageZeroHighlightsTheItemAndPageOneAlwaysSimulacija) {
     }
 }
 
-TEST_F(Shell, HighlightCoversBothBorderColumnsOfItsCell) {
+TEST_F(shell_test, HighlightCoversBothBorderColumnsOfItsCell) {
     menu1(2, 1);
     EXPECT_EQ(at(0, 160, 330), 9);
     EXPECT_EQ(at(0, 320, 330), 9);
@@ -104,7 +106,7 @@ TEST_F(Shell, HighlightCoversBothBorderColumnsOfItsCell) {
     EXPECT_EQ(at(0, 639, 349), 9);
 }
 
-TEST_F(Shell, LabelsStayInsideTheStrip) {
+TEST_F(shell_test, LabelsStayInsideTheStrip) {
     menu1(1, 0);
     // Nothing of the labels spills into the view area or its frame.
     EXPECT_EQ(count(0, {1, 1, 638, 328}, 14) + count(0, {1, 1, 638, 328}, 4), 0);
@@ -112,7 +114,7 @@ TEST_F(Shell, LabelsStayInsideTheStrip) {
         ASSERT_EQ(at(0, x, 329), 9);
 }
 
-TEST(Scan, AnswersTheScanCodeOfTheNextKey) {
+TEST(scan_test, AnswersTheScanCodeOfTheNextKey) {
     pc::reset_keyboard();
     const std::uint16_t words[] = {0x4B00, 0x4D36, 0x1C0D, 0x011B, 0x2064};
     for (std::uint16_t w : words)

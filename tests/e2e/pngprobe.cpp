@@ -16,43 +16,21 @@
 //
 // Exit status: 0 every probe holds, 1 a probe failed (each failure is printed), 2 bad usage or
 // a file that cannot be read.
-#include <png.h>
-
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "png_reader.h"
+
 namespace {
 
-struct picture {
-    int w = 0;
-    int h = 0;
-    std::vector<png_byte> rgb;
-    int at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= w || y >= h) return -1;
-        const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
-        return rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-    }
-};
+using pictures::rgb_picture;
 
-bool load(const char* path, picture& p) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) {
-        std::fprintf(stderr, "pngprobe: %s: %s\n", path, image.message);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGB;
-    p.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "pngprobe: %s: %s\n", path, image.message);
-        return false;
-    }
-    p.w = static_cast<int>(image.width);
-    p.h = static_cast<int>(image.height);
-    return true;
+bool load(const char* path, rgb_picture& p) {
+    std::string error;
+    if (pictures::load_png(path, p, error)) return true;
+    std::fprintf(stderr, "pngprobe: %s: %s\n", path, error.c_str());
+    return false;
 }
 
 int usage() {
@@ -68,16 +46,16 @@ struct rect {
 };
 
 // The areas of pixels that are not black in `a`, each the pixels 8-connected to one another.
-int blobs(const picture& p, rect a) {
-    std::vector<char> seen(static_cast<std::size_t>(p.w) * p.h, 0);
+int blobs(const rgb_picture& p, rect a) {
+    std::vector<char> seen(static_cast<std::size_t>(p.width) * p.height, 0);
     auto ink = [&](int x, int y) { return a.inside(x, y) && p.at(x, y) > 0; };
     int found = 0;
     std::vector<std::pair<int, int>> todo;
     for (int y = a.t; y <= a.b; ++y)
         for (int x = a.l; x <= a.r; ++x) {
-            if (!ink(x, y) || seen[static_cast<std::size_t>(y) * p.w + x]) continue;
+            if (!ink(x, y) || seen[static_cast<std::size_t>(y) * p.width + x]) continue;
             ++found;
-            seen[static_cast<std::size_t>(y) * p.w + x] = 1;
+            seen[static_cast<std::size_t>(y) * p.width + x] = 1;
             todo.push_back({x, y});
             while (!todo.empty()) {
                 const auto [cx, cy] = todo.back();
@@ -86,8 +64,9 @@ int blobs(const picture& p, rect a) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = cx + dx;
                         const int ny = cy + dy;
-                        if (!ink(nx, ny) || seen[static_cast<std::size_t>(ny) * p.w + nx]) continue;
-                        seen[static_cast<std::size_t>(ny) * p.w + nx] = 1;
+                        if (!ink(nx, ny) || seen[static_cast<std::size_t>(ny) * p.width + nx])
+                            continue;
+                        seen[static_cast<std::size_t>(ny) * p.width + nx] = 1;
                         todo.push_back({nx, ny});
                     }
             }
@@ -96,11 +75,11 @@ int blobs(const picture& p, rect a) {
 }
 
 // One rectangle probe; answers 0 when it holds, 1 when not (printed), 2 on bad usage.
-int probe_rect(const char* file, const std::string& how, const char* arg, const picture& p) {
+int probe_rect(const char* file, const std::string& how, const char* arg, const rgb_picture& p) {
     rect a;
     int used = 0;
     if (std::sscanf(arg, "%d,%d,%d,%d=%n", &a.l, &a.t, &a.r, &a.b, &used) != 4 || used == 0 ||
-        a.l < 0 || a.t < 0 || a.r >= p.w || a.b >= p.h || a.l > a.r || a.t > a.b)
+        a.l < 0 || a.t < 0 || a.r >= p.width || a.b >= p.height || a.l > a.r || a.t > a.b)
         return usage();
     const char* value = arg + used;
     if (how == "--blobs") {
@@ -122,7 +101,7 @@ int probe_rect(const char* file, const std::string& how, const char* arg, const 
         std::printf("%s: --has %s: no such pixel\n", file, arg);
         return 1;
     }
-    picture other;
+    rgb_picture other;
     if (!load(value, other)) return 2;
     for (int y = a.t; y <= a.b; ++y)
         for (int x = a.l; x <= a.r; ++x)
@@ -139,7 +118,7 @@ int probe_rect(const char* file, const std::string& how, const char* arg, const 
 
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
-    picture p;
+    rgb_picture p;
     if (!load(argv[1], p)) return 2;
     int left = 0;
     int top = 0;

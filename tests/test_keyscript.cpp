@@ -1,0 +1,201 @@
+// Key scripts: their words parsed into BIOS words, waits, shots, pause and quit, their faults,
+// and a script run at the keyboard one step at a time.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fixtures.h"
+#include "host/keyscript.h"
+#include "host/runtime.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
+#include "picture.h"
+
+namespace {
+
+using fixtures::look;
+using pictures::read_png;
+using pictures::rgb_picture;
+using script_file_test = fixtures::folder_fixture;
+using script_run_test = fixtures::keyboard_fixture;
+
+std::vector<std::uint16_t> words_of(const std::vector<host::script_step>& steps) {
+    std::vector<std::uint16_t> w;
+    for (const host::script_step& s : steps)
+        if (s.kind == host::script_step::key) w.push_back(s.word);
+    return w;
+}
+
+TEST(keyscript_test, WordsBecomeBiosWords) {
+    struct row {
+        const char* text;
+        std::vector<std::uint16_t> words;
+    };
+    const row rows[] = {
+        {"left right up down", {0x4B00, 0x4D00, 0x4800, 0x5000}},
+        {"enter esc backspace tab space", {0x1C0D, 0x011B, 0x0E08, 0x0F09, 0x3920}},
+        {"kpenter kp0 kp4 kp9", {0x1C0D, 0x5230, 0x4B34, 0x4939}},
+        {"kpleft kpright kpup kpdown", {0x4B00, 0x4D00, 0x4800, 0x5000}},
+        {"f1 f10", {0x3B00, 0x4400}},
+        {"d D 7 . !", {0x2064, 0x2044, 0x0837, 0x342E, 0x0221}},
+        {"\"Ab 1#\"", {0x1E41, 0x3062, 0x3920, 0x0231, 0x0423}},
+        {"\"\"", {}},
+        {"right# a comment\n  # another\tline\nenter", {0x4D00, 0x1C0D}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        std::vector<host::script_step> steps;
+        host::script_error e;
+        ASSERT_TRUE(host::parse_script(r.text, steps, e)) << e.word << " " << e.what;
+        EXPECT_EQ(words_of(steps), r.words);
+    }
+}
+
+TEST(keyscript_test, WaitShotPauseAndQuit) {
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_TRUE(host::parse_script("right\nwait 200 shot \"a b.png\" pause quit", steps, e));
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].kind, host::script_step::key);
+    EXPECT_EQ(steps[1].kind, host::script_step::wait);
+    EXPECT_EQ(steps[1].count, 200);
+    EXPECT_EQ(steps[2].kind, host::script_step::shot);
+    EXPECT_EQ(steps[2].path, "a b.png");
+    EXPECT_EQ(steps[3].kind, host::script_step::pause);
+    EXPECT_EQ(steps[4].kind, host::script_step::end_now);
+}
+
+TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
+    struct row {
+        const char* text;
+        int line;
+        const char* word;
+    };
+    const row rows[] = {
+        {"right\nfoo", 2, "foo"},
+        {"Enter", 1, "Enter"},
+        {"f11", 1, "f11"},
+        {"f0", 1, "f0"},
+        {"kp", 1, "kp"},
+        {"ab", 1, "ab"},
+        {"right\n\n# x\n  wait", 4, "wait"},
+        {"wait x", 1, "x"},
+        {"wait\n-1", 2, "-1"},
+        {"wait 1000000000", 1, "1000000000"},
+        {"wait 12a", 1, "12a"},
+        {"wait \"5\"", 1, "5"},
+        {"shot", 1, "shot"},
+        {"shot \"\"", 1, "\"\""},
+        {"enter \"abc\nright", 1, "\"abc"},
+        {"d \"", 1, "\""}, // a lone quote opens a text that never closes
+        {"\"caf\xC3\xA9\"", 1, "\"caf\xC3\xA9\""},
+        {"\"a\tb\"", 1, "\"a\tb\""},
+        {"\xC3\xA9", 1, "\xC3\xA9"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        std::vector<host::script_step> steps;
+        host::script_error e;
+        ASSERT_FALSE(host::parse_script(r.text, steps, e));
+        EXPECT_EQ(e.line, r.line);
+        EXPECT_EQ(e.word, r.word);
+        EXPECT_FALSE(e.what.empty());
+    }
+    // A NUL byte is no separator: it makes a word of its own that no key types.
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_FALSE(host::parse_script(std::string_view("right\n\0", 7), steps, e));
+    EXPECT_EQ(e.line, 2);
+    EXPECT_EQ(e.word, std::string(1, '\0'));
+}
+
+TEST_F(script_file_test, LoadErrorIsOneLineWithFileLineAndWord) {
+    const std::string path = write("bad.keys", "right\nright zz\n");
+    std::string error;
+    ASSERT_FALSE(host::load_script(path, error));
+    EXPECT_EQ(error, path + ":2: 'zz' is not a key script word");
+
+    const std::string missing = (dir / "none.keys").string();
+    ASSERT_FALSE(host::load_script(missing, error));
+    EXPECT_NE(error.find(missing), std::string::npos);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST_F(script_run_test, ScriptTypesOneKeyWhenTheQueueIsEmpty) {
+    script("a b");
+    std::uint16_t w = 0;
+    ASSERT_TRUE(look(&w));
+    EXPECT_EQ(w, 0x1E61);
+    ASSERT_TRUE(look(&w)); // not taken yet: the script waits for it
+    EXPECT_EQ(w, 0x1E61);
+    EXPECT_EQ(pc::getch(), 'a');
+    EXPECT_EQ(pc::getch(), 'b');
+    EXPECT_FALSE(look());
+}
+
+TEST_F(script_run_test, WaitAnswersNoKeyToItsLooks) {
+    script("wait 3 x");
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(look()) << n;
+    std::uint16_t w = 0;
+    ASSERT_TRUE(look(&w));
+    EXPECT_EQ(w, 0x2D78);
+
+    script("wait 0 x");
+    EXPECT_TRUE(look());
+}
+
+TEST_F(script_run_test, BlockingReadEndsAWait) {
+    script("wait 5 x wait 4 y");
+    EXPECT_FALSE(look());
+    EXPECT_EQ(pc::getch(), 'x');       // four looks of the wait were left
+    EXPECT_EQ(pc::bioskey(0), 0x1579); // the second wait ends at once too
+    EXPECT_FALSE(look());
+}
+
+TEST_F(script_run_test, QuitEndsTheProgramAtOnce) {
+    script("quit x");
+    EXPECT_EXIT(look(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(script_file_test, ShotShowsTheVisualPageWhenTheScriptReachesIt) {
+    host::serve();
+    int driver = pc::VGA;
+    int mode = pc::VGAMED;
+    pc::initgraph(&driver, &mode, ".");
+    pc::setrgbpalette(2, 20, 40, 255);
+    pc::putpixel(10, 20, 14);
+    pc::setactivepage(1);
+    pc::putpixel(10, 20, 2);
+    pc::setvisualpage(1);
+
+    pc::reset_keyboard();
+    const std::string first = (dir / "first.png").string();
+    const std::string second = (dir / "second.png").string();
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_TRUE(host::parse_script("shot " + first + " x shot " + second, steps, e));
+    host::use_script(steps);
+
+    ASSERT_TRUE(look()); // the first shot is taken before the key is typed
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_FALSE(std::filesystem::exists(second));
+    pc::setvisualpage(0);
+    EXPECT_EQ(pc::getch(), 'x');
+    EXPECT_FALSE(look());
+    host::use_script({});
+
+    const rgb_picture shown_first = read_png(first);
+    // (20, 40, 255) keeps 6 bits a channel: 5, 10, 63, shown as 20, 40, 255.
+    EXPECT_EQ(shown_first.at(10, 20), 0x1428FF);
+    EXPECT_EQ(shown_first.width, 640);
+    EXPECT_EQ(shown_first.height, 350);
+    EXPECT_EQ(shown_first.at(11, 20), 0x000000);
+    EXPECT_EQ(read_png(second).at(10, 20), 0xFFFF55);
+}
+
+} // namespace

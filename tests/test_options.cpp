@@ -1,0 +1,106 @@
+// The command line: good ones, faults named in one line, --help and --version.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/options.h"
+
+namespace {
+
+host::parse_result parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "brownian");
+    return host::parse_options(static_cast<int>(args.size()), args.data());
+}
+
+TEST(options_test, GoodCommandLines) {
+    host::parse_result r = parse({});
+    ASSERT_EQ(r.action, host::parse_result::run);
+    EXPECT_FALSE(r.opts.headless);
+    EXPECT_TRUE(r.opts.keys.empty());
+    EXPECT_EQ(r.opts.seed, -1);
+    EXPECT_EQ(r.opts.frames_per_s, 70);
+    EXPECT_EQ(r.opts.scale, 1);
+    EXPECT_FALSE(r.opts.fullscreen);
+
+    r = parse({"--headless", "--keys", "k.txt", "--seed", "5", "--fps", "0", "--scale", "8",
+               "--fullscreen"});
+    ASSERT_EQ(r.action, host::parse_result::run) << r.message;
+    EXPECT_TRUE(r.opts.headless);
+    EXPECT_EQ(r.opts.keys, "k.txt");
+    EXPECT_EQ(r.opts.seed, 5);
+    EXPECT_EQ(r.opts.frames_per_s, 0);
+    EXPECT_EQ(r.opts.scale, 8);
+    EXPECT_TRUE(r.opts.fullscreen);
+
+    r = parse({"--seed=65535", "--fps=1000", "--scale=1", "--keys=-", "--seed", "0"});
+    ASSERT_EQ(r.action, host::parse_result::run) << r.message;
+    EXPECT_EQ(r.opts.seed, 0); // the later one counts
+    EXPECT_EQ(r.opts.frames_per_s, 1000);
+    EXPECT_EQ(r.opts.keys, "-");
+
+    r = parse({"--keys", "-"});
+    EXPECT_EQ(r.opts.keys, "-");
+    EXPECT_TRUE(r.opts.record.empty());
+    EXPECT_EQ(r.opts.record_frames, 0);
+    EXPECT_TRUE(r.opts.stats.empty());
+
+    r = parse({"--record-frames", "150", "--record", "a.gif", "--stats=s.csv"});
+    ASSERT_EQ(r.action, host::parse_result::run) << r.message;
+    EXPECT_EQ(r.opts.record, "a.gif");
+    EXPECT_EQ(r.opts.record_frames, 150);
+    EXPECT_EQ(r.opts.stats, "s.csv");
+}
+
+TEST(options_test, FaultsAreOneLineNamingTheWord) {
+    struct row {
+        std::vector<const char*> args;
+        const char* word;
+    };
+    const row rows[] = {
+        {{"--foo"}, "'--foo'"},
+        {{"-h"}, "'-h'"},
+        {{"--headless", "extra"}, "'extra'"},
+        {{"--seed"}, "'--seed'"},
+        {{"--seed", "--fps", "5"}, "'--seed'"},
+        {{"--keys"}, "'--keys'"},
+        {{"--keys="}, "''"},
+        {{"--seed", "65536"}, "'65536'"},
+        {{"--seed", "-1"}, "'-1'"},
+        {{"--seed", "abc"}, "'abc'"},
+        {{"--seed=", "5"}, "''"},
+        {{"--seed", "5x"}, "'5x'"},
+        {{"--seed", "99999999999"}, "'99999999999'"},
+        {{"--fps", "1001"}, "'1001'"},
+        {{"--scale", "0"}, "'0'"},
+        {{"--scale=9"}, "'9'"},
+        {{"--headless=1"}, "'--headless'"},
+        {{"--help=x"}, "'--help'"},
+        {{"--record"}, "'--record'"},
+        {{"--stats="}, "''"},
+        {{"--record", "a.gif", "--record-frames", "0"}, "'0'"},
+        {{"--record-frames", "5"}, "'--record-frames'"}, // a bound of no film
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.word);
+        const host::parse_result p = parse(r.args);
+        ASSERT_EQ(p.action, host::parse_result::bad);
+        EXPECT_NE(p.message.find(r.word), std::string::npos) << p.message;
+        EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
+    }
+}
+
+TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
+    const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
+    ASSERT_EQ(help.action, host::parse_result::done);
+    for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
+                             "--record", "--record-frames", "--stats", "--help", "--version"}) {
+        // One line for each, starting with the option.
+        EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+    }
+    const host::parse_result version = parse({"--version"});
+    ASSERT_EQ(version.action, host::parse_result::done);
+    EXPECT_EQ(version.message, "brownian " BROWNIAN_VERSION "\n");
+}
+
+} // namespace

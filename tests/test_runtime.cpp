@@ -1,0 +1,295 @@
+// The runtime below the emulated PC: the end of a headless run, its clock and pace, the stop
+// signals, the seed's clock, and whole runs of the program with a film and files refused.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "film_reader.h"
+#include "fixtures.h"
+#include "host/display.h"
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/runtime.h"
+#include "pc/clib.h"
+#include "pc/keyboard.h"
+#include "picture.h"
+#include "shell/program.h"
+
+namespace {
+
+using films::decoded_film;
+using films::read_film;
+using fixtures::look;
+using fixtures::parsed;
+using pictures::read_png;
+using pictures::rgb_picture;
+using headless_test = fixtures::keyboard_fixture;
+using signal_test = fixtures::keyboard_fixture;
+using program_run_test = fixtures::folder_fixture;
+
+TEST_F(headless_test, HeadlessEndsAtTheFirstLookAfterTheScript) {
+    EXPECT_EXIT(
+        {
+            script("x wait 2");
+            host::options o;
+            o.headless = true;
+            host::start(o);
+            if (pc::getch() != 'x') std::exit(3);
+            if (look() || look()) std::exit(4);
+            look();
+            std::exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            script("x");
+            host::options o;
+            o.headless = true;
+            host::start(o);
+            pc::getch();
+            pc::getch();
+            std::exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(headless_test, HeadlessLooksKeepThePaceOnItsClock) {
+    EXPECT_EXIT(
+        {
+            script("wait 1000");
+            host::options o;
+            o.headless = true;
+            o.frames_per_s = 70;
+            host::start(o);
+            const std::uint64_t t0 = host::headless_display.ticks_ms();
+            for (int n = 0; n <= 70; ++n)
+                look();
+            std::fprintf(stderr, "ms %llu\n",
+                         static_cast<unsigned long long>(host::headless_display.ticks_ms() - t0));
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "ms 1000\n");
+}
+
+// SIGTERM ends the program at its next look, with status 0; a program that stops looking ends
+// at a second signal, with the shell's status for it.
+TEST_F(signal_test, SignalsEndTheProgram) {
+    EXPECT_EXIT(
+        {
+            script("wait 1000000");
+            host::options o;
+            o.headless = true;
+            host::start(o);
+            ::kill(::getpid(), SIGTERM);
+            for (int n = 0; n < 5000; ++n) {
+                look();
+                ::usleep(1000);
+            }
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            host::options o;
+            o.headless = true;
+            host::start(o);
+            // Signals do not queue: send until one arrives after the first was taken.
+            for (int n = 0; n < 500; ++n) {
+                ::kill(::getpid(), SIGINT);
+                ::usleep(10000);
+            }
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "");
+}
+
+TEST(pace_test, SeventyFramesTakeOneSecond) {
+    host::pacer p;
+    bool show = false;
+    std::uint64_t now = 5000;
+    EXPECT_EQ(host::pace(p, now, 70, show), 0u); // the first look starts the count
+    for (int n = 1; n <= 70; ++n) {
+        now += host::pace(p, now, 70, show);
+        EXPECT_TRUE(show);
+    }
+    EXPECT_EQ(now, 6000u);
+}
+
+TEST(pace_test, LateFramesAreNotShownButNeverTwoInARow) {
+    host::pacer p;
+    bool show = false;
+    host::pace(p, 0, 50, show);                 // frames due every 20 ms
+    EXPECT_EQ(host::pace(p, 5, 50, show), 15u); // early: sleep until due
+    EXPECT_TRUE(show);
+    EXPECT_EQ(host::pace(p, 45, 50, show), 0u); // due at 40, 5 late
+    EXPECT_FALSE(show);
+    EXPECT_EQ(host::pace(p, 70, 50, show), 0u); // due at 60, late again: shown this time
+    EXPECT_TRUE(show);
+    EXPECT_EQ(host::pace(p, 81, 50, show), 0u); // due at 80
+    EXPECT_FALSE(show);
+    EXPECT_EQ(host::pace(p, 95, 50, show), 5u); // due at 100: on time again
+    EXPECT_TRUE(show);
+    // More than a frame late (the program waited for a key): the count starts again.
+    EXPECT_EQ(host::pace(p, 500, 50, show), 0u);
+    EXPECT_TRUE(show);
+    EXPECT_EQ(host::pace(p, 500, 50, show), 20u);
+    // No pace at 0 frames a second.
+    host::pacer q;
+    for (std::uint64_t t : {0u, 0u, 1u, 1000u}) {
+        EXPECT_EQ(host::pace(q, t, 0, show), 0u);
+        EXPECT_TRUE(show);
+    }
+}
+
+// With no --seed the runtime's clock is the calendar time; --seed sets it.
+TEST(runtime_clock_test, RuntimeClockIsTheSeedOrTheTime) {
+    EXPECT_EXIT(
+        {
+            host::options o;
+            o.headless = true;
+            o.seed = 5;
+            host::start(o);
+            std::exit(static_cast<int>(pc::clock_seed()));
+        },
+        ::testing::ExitedWithCode(5), "");
+    host::serve();
+    const auto before = static_cast<unsigned>(std::time(nullptr) & 0xFFFF);
+    const unsigned seed = pc::clock_seed();
+    const auto after = static_cast<unsigned>(std::time(nullptr) & 0xFFFF);
+    EXPECT_TRUE(seed == before || seed == after) << seed;
+}
+
+// Runs the whole program headless on `script` with these options; it ends as the program ends.
+[[noreturn]] void run_program(host::options o, const std::string& script) {
+    o.headless = true;
+    if (o.seed < 0) o.seed = 1;
+    host::use_script(parsed(script));
+    host::start(o);
+    program_main();
+    host::quit(0);
+}
+
+// The film of a run holds every picture the screen showed, each once, as the script's shots of
+// the same run saw them, each lasting until the next one on the headless clock: the animation's
+// j-th look comes at j * 1000 / 70 ms, the menu takes no time, and a pause of 20 looks holds its
+// frame through them.
+TEST_F(program_run_test, ARunsFilmIsItsPicturesFrameByFrame) {
+    std::string script;
+    std::vector<int> look_of_shot; // the animation's look each shot is taken at; 0 in the menu
+    int look = 0;
+    auto shot = [&] {
+        script += " shot " + path(("s" + std::to_string(look_of_shot.size()) + ".png").c_str());
+        look_of_shot.push_back(look);
+    };
+    shot();
+    for (const char* k : {"right", "right", "enter"}) {
+        script += std::string(" ") + k;
+        shot();
+    }
+    for (int n = 0; n < 4; ++n) {
+        script += " wait 1";
+        ++look;
+        shot();
+    }
+    const std::size_t paused_shot = look_of_shot.size() - 1;
+    script += " pause wait 20";
+    look += 20;
+    shot();
+    script += " x wait 1";
+    ++look;
+    shot();
+    script += " wait 1";
+    ++look;
+    shot();
+    script += " esc";
+    shot(); // the menu again, at once
+    const int last_look = look;
+
+    host::options o;
+    o.record = path("run.gif");
+    EXPECT_EXIT(run_program(o, script), ::testing::ExitedWithCode(0), "");
+
+    // The shots, each picture once, with the time it came.
+    std::vector<rgb_picture> shots;
+    std::vector<int> came_ms;
+    for (std::size_t n = 0; n < look_of_shot.size(); ++n) {
+        rgb_picture p = read_png(path(("s" + std::to_string(n) + ".png").c_str()));
+        if (!shots.empty() && p == shots.back()) continue;
+        shots.push_back(std::move(p));
+        came_ms.push_back(look_of_shot[n] * 1000 / 70);
+    }
+    // Nothing moved during the pause: the shot in it is the frame it began in.
+    EXPECT_TRUE(read_png(path(("s" + std::to_string(paused_shot) + ".png").c_str())) ==
+                read_png(path(("s" + std::to_string(paused_shot + 1) + ".png").c_str())));
+    came_ms.push_back(last_look * 1000 / 70); // the end of the film
+
+    decoded_film film;
+    ASSERT_TRUE(read_film(o.record, film));
+    ASSERT_EQ(film.frames.size(), shots.size());
+    ASSERT_GE(shots.size(), 8u);
+    for (std::size_t n = 0; n < shots.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(film.frames[n].screen == shots[n]);
+        // Hundredths from the start, rounded, so that the film's time adds up.
+        const int delay_cs = (came_ms[n + 1] + 5) / 10 - (came_ms[n] + 5) / 10;
+        EXPECT_EQ(film.frames[n].delay_cs, delay_cs);
+    }
+}
+
+// SIGTERM ends a run at its next look; the quit path leaves a whole film behind.
+TEST_F(program_run_test, SigtermLeavesACompleteFilm) {
+    host::options o;
+    o.record = path("term.gif");
+    o.frames_per_s = 0;
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                // Blocked here as in the program's threads: the program's own thread takes it.
+                sigset_t set;
+                sigemptyset(&set);
+                sigaddset(&set, SIGTERM);
+                pthread_sigmask(SIG_BLOCK, &set, nullptr);
+                ::usleep(300'000);
+                ::kill(::getpid(), SIGTERM);
+            }).detach();
+            run_program(o, "right right enter wait 999999999");
+        },
+        ::testing::ExitedWithCode(0), "");
+    decoded_film film;
+    ASSERT_TRUE(read_film(o.record, film));
+    EXPECT_GE(film.frames.size(), 3u);
+}
+
+TEST_F(program_run_test, UnwritableFilesAreRefusedBeforeAnythingRuns) {
+    struct row {
+        const char* option;
+        std::string host::options::*field;
+    };
+    for (const row& r :
+         {row{"--record", &host::options::record}, row{"--stats", &host::options::stats}}) {
+        SCOPED_TRACE(r.option);
+        host::options o;
+        o.*r.field = path("missing/out");
+        // Refused before the window would fail for want of a display.
+        EXPECT_EXIT(
+            {
+                ::unsetenv("DISPLAY");
+                ::unsetenv("WAYLAND_DISPLAY");
+                host::start(o);
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(2),
+            std::string("^brownian: ") + r.option + ": cannot write [^\n]*missing/out: [^\n]+\n$");
+    }
+}
+
+} // namespace
