@@ -507,6 +507,204 @@ TEST_F(graphics_test, TextIsProportionalWithAGapBetweenGlyphs) {
     }
 }
 
+// One glyph as the screens draw it: its advance's columns and the font's rows, relative to the
+// point it is placed at. Rows: 0 the top of the capitals and ascenders, 2 the top of the small
+// letters, 7 the baseline, 8 and 9 the descenders.
+struct glyph {
+    char ch;
+    int width = 0;
+    std::vector<std::string> rows; // '#' ink, '.' blank
+
+    bool ink(int x, int y) const {
+        return x >= 0 && x < width && y >= 0 && y < int(rows.size()) && rows[y][x] == '#';
+    }
+    int left() const {
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < int(rows.size()); ++y)
+                if (ink(x, y)) return x;
+        return -1;
+    }
+    int right() const {
+        for (int x = width - 1; x >= 0; --x)
+            for (int y = 0; y < int(rows.size()); ++y)
+                if (ink(x, y)) return x;
+        return -1;
+    }
+    // The column with the most ink: the stem of a letter that has one.
+    int stem() const {
+        int best = -1, most = 0;
+        for (int x = 0; x < width; ++x) {
+            int n = 0;
+            for (int y = 0; y < int(rows.size()); ++y)
+                n += ink(x, y);
+            if (n > most) best = x, most = n;
+        }
+        return best;
+    }
+    bool column_full(int x, int y0, int y1) const {
+        for (int y = y0; y <= y1; ++y)
+            if (!ink(x, y)) return false;
+        return true;
+    }
+    bool column_blank(int x, int y0, int y1) const {
+        for (int y = y0; y <= y1; ++y)
+            if (ink(x, y)) return false;
+        return true;
+    }
+    bool row_full(int y, int x0, int x1) const {
+        for (int x = x0; x <= x1; ++x)
+            if (!ink(x, y)) return false;
+        return true;
+    }
+    bool row_blank(int y, int x0, int x1) const {
+        for (int x = x0; x <= x1; ++x)
+            if (ink(x, y)) return false;
+        return true;
+    }
+    int count() const {
+        int n = 0;
+        for (const std::string& r : rows)
+            n += int(std::count(r.begin(), r.end(), '#'));
+        return n;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const glyph& g) {
+    os << "'" << g.ch << "':";
+    for (const std::string& r : g.rows)
+        os << "\n  " << r;
+    return os;
+}
+
+glyph drawn(char ch) {
+    const std::string text(1, ch);
+    const int x0 = 100, y0 = 100;
+    start();
+    small_font();
+    pc::setcolor(15);
+    pc::outtextxy(x0, y0, text.c_str());
+    glyph g{ch, pc::textwidth(text.c_str()), {}};
+    for (int y = 0; y < pc::textheight(text.c_str()); ++y) {
+        std::string r;
+        for (int x = 0; x < g.width; ++x)
+            r += at(0, x0 + x, y0 + y) ? '#' : '.';
+        g.rows.push_back(r);
+    }
+    return g;
+}
+
+constexpr int x_top = 2, baseline = 7, bottom = 9;
+
+// Letters, digits and marks that the eye confuses at this size: the first of each pair has the
+// feature that tells it from the second, which lacks it.
+TEST_F(graphics_test, ConfusableGlyphsDifferInTheFeatureThatTellsThemApart) {
+    using feature = bool (*)(const glyph&);
+    // A stem on the right from the middle of the x-height into the baseline row ("o", "c", "e"
+    // round off their corners).
+    const feature right_stem_to_baseline = [](const glyph& g) {
+        return g.column_full(g.right(), x_top + 1, baseline);
+    };
+    // Two storeys: the left side open above the bowl, over the upper half of the x-height.
+    const feature open_above_the_bowl = [](const glyph& g) {
+        return g.column_blank(g.left(), x_top, x_top + 2);
+    };
+    const feature stem_from_ascender_to_baseline = [](const glyph& g) {
+        return g.column_full(g.right(), 0, baseline);
+    };
+    const feature stem_into_descender = [](const glyph& g) {
+        return g.column_full(g.right(), x_top, baseline + 1);
+    };
+    const feature descender_hooks_left = [](const glyph& g) {
+        return !g.row_blank(bottom, g.left(), g.right() - 1);
+    };
+    const feature straight_descender = [](const glyph& g) {
+        return g.column_full(g.right(), x_top, bottom);
+    };
+    // Closed on the right: the right side holds every middle row of the x-height.
+    const feature closed_right = [](const glyph& g) {
+        return g.column_full(g.right(), x_top + 1, baseline - 1);
+    };
+    // A bar across the middle, from the left side to the right.
+    const feature middle_bar = [](const glyph& g) {
+        for (int y = x_top + 1; y < baseline; ++y)
+            if (g.row_full(y, g.left(), g.right())) return true;
+        return false;
+    };
+    const feature ascender = [](const glyph& g) { return !g.row_blank(0, 0, g.width - 1); };
+    // An arch: closed at the top between the stems, open at the baseline.
+    const feature arch = [](const glyph& g) {
+        return g.row_full(x_top, g.left() + 1, g.right() - 1) &&
+               g.row_blank(baseline, g.left() + 1, g.right() - 1);
+    };
+    const feature cup = [](const glyph& g) {
+        return g.row_blank(x_top, g.left() + 1, g.right() - 1) &&
+               g.row_full(baseline, g.left() + 1, g.right() - 1);
+    };
+    // A dot over the stem: a blank row between the top row and a stem of the whole x-height.
+    const feature dot = [](const glyph& g) {
+        return !g.row_blank(0, 0, g.width - 1) && g.row_blank(1, 0, g.width - 1) &&
+               g.column_full(g.stem(), x_top, baseline);
+    };
+    // A tail: the stem runs from the top and its baseline ink turns right of it.
+    const feature tail = [](const glyph& g) {
+        return g.column_full(g.stem(), 0, baseline - 1) && g.row_blank(baseline, 0, g.stem()) &&
+               !g.row_blank(baseline, g.stem() + 1, g.width - 1);
+    };
+    // A flag: ink left of a full-height stem near the top, none lower down.
+    const feature flag = [](const glyph& g) {
+        return g.stem() > 0 && g.column_full(g.stem(), 0, baseline) &&
+               !g.row_blank(1, 0, g.stem() - 1) && g.column_blank(0, x_top + 1, bottom);
+    };
+    const feature below_baseline = [](const glyph& g) {
+        return !g.row_blank(baseline + 1, 0, g.width - 1) || !g.row_blank(bottom, 0, g.width - 1);
+    };
+    const feature single_dot_on_baseline = [](const glyph& g) {
+        return g.count() == 1 && !g.row_blank(baseline, 0, g.width - 1);
+    };
+
+    const struct {
+        char has, lacks;
+        const char* what;
+        feature f;
+    } pairs[] = {
+        {'a', 'o', "a stem on the right into the baseline row", right_stem_to_baseline},
+        {'a', 'o', "two storeys, open above the bowl", open_above_the_bowl},
+        {'a', 'c', "two storeys, open above the bowl", open_above_the_bowl},
+        {'a', 'e', "two storeys, open above the bowl", open_above_the_bowl},
+        {'d', 'o', "a stem from the ascender to the baseline", stem_from_ascender_to_baseline},
+        {'d', 'c', "a stem from the ascender to the baseline", stem_from_ascender_to_baseline},
+        {'d', 'a', "a stem from the ascender to the baseline", stem_from_ascender_to_baseline},
+        {'g', 'o', "a stem into the descender", stem_into_descender},
+        {'g', 'e', "a stem into the descender", stem_into_descender},
+        {'q', 'o', "a stem into the descender", stem_into_descender},
+        {'q', 'c', "a stem into the descender", stem_into_descender},
+        {'g', 'q', "a descender that hooks left", descender_hooks_left},
+        {'q', 'g', "a straight descender", straight_descender},
+        {'o', 'c', "closed on the right", closed_right},
+        {'o', 'e', "closed on the right", closed_right},
+        {'e', 'c', "a bar across the middle", middle_bar},
+        {'e', 'o', "a bar across the middle", middle_bar},
+        {'h', 'n', "an ascender", ascender},
+        {'n', 'u', "an arch, open at the bottom", arch},
+        {'u', 'n', "a cup, open at the top", cup},
+        {'i', 'l', "a dot over the stem", dot},
+        {'i', '1', "a dot over the stem", dot},
+        {'l', 'i', "a tail at the baseline", tail},
+        {'l', '1', "a tail at the baseline", tail},
+        {'1', 'l', "a flag", flag},
+        {'1', 'i', "a flag", flag},
+        {',', '.', "ink below the baseline", below_baseline},
+        {',', 'i', "ink below the baseline", below_baseline},
+        {'.', ',', "a single dot on the baseline", single_dot_on_baseline},
+    };
+    for (const auto& p : pairs) {
+        const glyph has = drawn(p.has), lacks = drawn(p.lacks);
+        EXPECT_TRUE(p.f(has)) << has << "\nlacks " << p.what;
+        EXPECT_FALSE(p.f(lacks)) << lacks << "\nhas " << p.what << ", which tells '" << p.has
+                                 << "' from it";
+    }
+}
+
 TEST_F(graphics_test, UnknownCharactersDrawNothingAndAdvanceLikeASpace) {
     small_font();
     EXPECT_EQ(pc::textwidth("\x01"), pc::textwidth(" "));

@@ -5,7 +5,9 @@
 // STROKES is a Hershey font in the James Hurt format (Debian's hershey-fonts-data, futural.jhf:
 // Roman Simplex), one glyph a line for the characters 32 to 127. Its strokes are scaled to the
 // small stroked font at size 4 and rounded to whole pixels here, once, so the drawing code only
-// joins integer points with one-pixel lines.
+// joins integer points with one-pixel lines. Where the rounded curves of a glyph no longer tell
+// it from its neighbours (the small letters, the digits, a few capitals and the punctuation of
+// the program's texts), the glyph is replaced by strokes of our own drawn on the pixel grid.
 //
 // CONSOLE is an uncompressed PSF1 console font of 8 x 14 cells with a Unicode table (Debian's
 // console-setup-linux, Lat15-Terminus14.psf.gz after gzip -dc); the glyphs of the printable
@@ -38,6 +40,8 @@ constexpr int cap_top = -12;
 // Columns left blank after each glyph's ink; a space advances this many columns.
 constexpr int gap = 1;
 constexpr int space_advance = 6;
+// The lowest row a descender reaches.
+constexpr int descender_row = 9;
 
 constexpr int console_rows = 14;
 
@@ -141,6 +145,117 @@ Glyph parse_hershey(const std::string& line, int ch) {
     return g;
 }
 
+// Glyphs of our own, in pixels of the font's grid: row 0 the top of the capitals and of the
+// ascenders, row 2 the top of the small letters, row 7 the baseline, rows 8 and 9 the
+// descenders; column 0 the glyph's leftmost ink. Each stroke is a list of "x,y" points joined by
+// one-pixel lines; "/" lifts the pen. They replace the Hershey glyphs whose rounded curves fill
+// the corners of a bowl only four columns wide and put stray pixels inside it ("o" gains a bar,
+// "a" and "o" differ in two corners, "8" and "B" become one box). Here every stem has its own
+// full column, bowls keep their corners cut, and each letter shows what tells it from its
+// neighbours: the two storeys of "a", the openings of "c", "n" and "u", the bar of "e", straight
+// stems through the ascenders and descenders, the dot of "i", the tail of "l", the flag of "1".
+// A glyph keeps the advance of its Hershey original, so texts keep their lengths, unless it
+// names its own.
+struct OwnGlyph {
+    char ch;
+    const char* strokes;
+    int advance = 0; // 0: the Hershey glyph's
+};
+constexpr OwnGlyph own_glyphs[] = {
+    {'.', "0,7"},
+    // The Hershey comma is a short upright stroke here: ours hooks down below the baseline,
+    // one column wider.
+    {',', "1,7 1,8 0,9", 3},
+    {':', "0,3/0,7"},
+    {';', "1,3/1,7 1,8 0,9", 3},
+    {'#', "0,3 3,3/0,5 3,5/1,1 1,7/3,1 3,7"},
+    {'$', "3,1 1,1 0,2 1,3 2,3 3,4 2,5 0,5/2,0 2,6"},
+    {'%', "4,0 0,7/0,0 1,0 1,1 0,1/3,6 4,6 4,7 3,7"},
+    {'*', "0,1 2,3/2,1 0,3"},
+    {'@', "5,5 5,1 4,0 1,0 0,1 0,6 1,7 4,7/5,2 3,2 2,3 2,4 3,5 5,5"},
+    {'{', "1,0 1,3 0,4 1,5 1,9"},
+    {'}', "0,0 0,3 1,4 0,5 0,9"},
+    {'~', "0,4 1,3 2,3 3,4 4,3"},
+    {'0', "1,0 2,0 3,1 3,6 2,7 1,7 0,6 0,1 1,0"},
+    {'1', "0,1 1,0 1,7"},
+    {'2', "0,1 1,0 2,0 3,1 3,3 0,6 0,7 3,7"},
+    {'3', "0,1 1,0 2,0 3,1 3,2 2,3 1,3/2,3 3,4 3,6 2,7 1,7 0,6"},
+    {'4', "2,7 2,0 0,4 0,5 3,5"},
+    {'5', "3,0 0,0 0,3 2,3 3,4 3,6 2,7 1,7 0,6"},
+    {'6', "3,1 2,0 1,0 0,1 0,6 1,7 2,7 3,6 3,4 2,3 0,3"},
+    {'7', "0,0 3,0 3,2 1,6 1,7"},
+    {'8', "1,3 0,2 0,1 1,0 2,0 3,1 3,2 2,3 1,3 0,4 0,6 1,7 2,7 3,6 3,4 2,3"},
+    {'9', "3,4 1,4 0,3 0,1 1,0 2,0 3,1 3,6 2,7 1,7 0,6"},
+    {'M', "0,7 0,0 2,2 4,0 4,7/2,2 2,3"},
+    {'W', "0,0 0,7 2,5 3,5 5,7 5,0/2,4 3,4"},
+    {'B', "0,0 0,7 2,7 3,6 3,4 2,3 0,3/0,0 2,0 3,1 3,2 2,3"},
+    {'S', "3,1 2,0 1,0 0,1 0,2 1,3 2,3 3,4 3,6 2,7 1,7 0,6"},
+    {'a', "1,2 2,2 3,3 3,7 1,7 0,6 0,5 1,4 3,4"},
+    {'b', "0,0 0,7 2,7 3,6 3,3 2,2 0,2"},
+    {'c', "3,2 1,2 0,3 0,6 1,7 3,7"},
+    {'d', "3,0 3,7 1,7 0,6 0,3 1,2 3,2"},
+    {'e', "0,4 3,4 3,3 2,2 1,2 0,3 0,6 1,7 3,7"},
+    {'f', "1,7 1,0 2,0/0,2 2,2"},
+    {'g', "3,2 3,8 2,9 0,9/3,2 1,2 0,3 0,6 1,7 3,7"},
+    {'h', "0,0 0,7/0,2 2,2 3,3 3,7"},
+    {'i', "0,0/0,2 0,7"},
+    {'j', "1,0/1,2 1,9 0,9"},
+    {'k', "0,0 0,7/3,2 1,4 3,6 3,7"},
+    // A tail at the baseline, where "i" has a dot and "1" a flag. One column wider.
+    {'l', "0,0 0,6 1,7", 3},
+    // Three stems need five columns and one gap: the Hershey m leaves two blank.
+    {'m', "0,7 0,2 3,2 4,3 4,7/2,2 2,7", 6},
+    {'n', "0,7 0,2 2,2 3,3 3,7"},
+    {'o', "1,2 2,2 3,3 3,6 2,7 1,7 0,6 0,3 1,2"},
+    {'p', "0,9 0,2 2,2 3,3 3,6 2,7 0,7"},
+    {'q', "3,9 3,2 1,2 0,3 0,6 1,7 3,7"},
+    {'r', "0,7 0,2/0,3 1,2 2,2"},
+    {'s', "3,2 1,2 0,3 0,4 1,4 2,5 3,5 3,6 2,7 0,7"},
+    {'t', "1,0 1,7 2,7/0,2 2,2"},
+    {'u', "0,2 0,6 1,7 3,7/3,2 3,7"},
+    {'v', "0,2 0,5 1,6 1,7/3,2 3,5 2,6 2,7"},
+    {'w', "0,2 0,6 1,7 2,6 3,7 4,6 4,2/2,4 2,6"},
+    {'x', "0,2 0,3 1,4 1,5 0,6 0,7/3,2 3,3 2,4 2,5 3,6 3,7"},
+    {'y', "0,2 0,6 1,7 3,7/3,2 3,8 2,9 0,9"},
+    {'z', "0,2 3,2 3,3 0,6 0,7 3,7"},
+};
+
+int read_number(const char*& s) {
+    if (*s < '0' || *s > '9') fail(std::string("bad point in own glyph: ") + s);
+    int n = 0;
+    while (*s >= '0' && *s <= '9')
+        n = n * 10 + (*s++ - '0');
+    return n;
+}
+
+// An own glyph's points, checked against the grid and against the advance it must keep.
+std::vector<Point> parse_own(const OwnGlyph& own, int advance) {
+    std::vector<Point> points;
+    bool pen_down = false;
+    int max_x = 0;
+    for (const char* s = own.strokes; *s;) {
+        if (*s == ' ') {
+            ++s;
+        } else if (*s == '/') {
+            pen_down = false;
+            ++s;
+        } else {
+            const int x = read_number(s);
+            if (*s++ != ',') fail(std::string("bad point in own glyph '") + own.ch + "'");
+            const int y = read_number(s);
+            if (y > descender_row)
+                fail(std::string("own glyph '") + own.ch + "' below the descenders");
+            points.push_back({x, y, pen_down});
+            pen_down = true;
+            max_x = std::max(max_x, x);
+        }
+    }
+    if (max_x + 1 + gap > advance)
+        fail(std::string("own glyph '") + own.ch + "' wider than its advance of " +
+             std::to_string(advance));
+    return points;
+}
+
 std::vector<Glyph> read_strokes(const char* path) {
     const std::vector<unsigned char> bytes = read_file(path);
     std::vector<std::string> lines;
@@ -160,6 +275,11 @@ std::vector<Glyph> read_strokes(const char* path) {
     std::vector<Glyph> glyphs;
     for (int ch = first_char; ch <= last_char; ++ch)
         glyphs.push_back(parse_hershey(lines[ch - first_char], ch));
+    for (const OwnGlyph& own : own_glyphs) {
+        Glyph& g = glyphs[static_cast<unsigned char>(own.ch) - first_char];
+        if (own.advance) g.advance = own.advance;
+        g.points = parse_own(own, g.advance);
+    }
     return glyphs;
 }
 
@@ -216,9 +336,10 @@ void write_table(const char* path, const std::vector<Glyph>& strokes,
         for (const Point& p : g.points)
             height = std::max(height, p.y + 1);
 
-    std::fprintf(f, "// Made by tools/fontgen from the Hershey Roman Simplex strokes and the\n"
-                    "// Terminus 8 x 14 console font; rebuilt with the program.\n"
-                    "#include \"pc/font.h\"\n\nnamespace pc {\n\n");
+    std::fprintf(f,
+                 "// Made by tools/fontgen from the Hershey Roman Simplex strokes, with glyphs of\n"
+                 "// its own, and the Terminus 8 x 14 console font; rebuilt with the program.\n"
+                 "#include \"pc/font.h\"\n\nnamespace pc {\n\n");
     std::fprintf(f, "const int stroke_height = %d;\n\n", height);
     std::fprintf(f, "const stroke_point stroke_points[] = {\n");
     std::size_t total = 0;

@@ -1,6 +1,7 @@
 // The emulated PC's text tables and the hooks between the text code and the graphics core;
 // private to src/pc. The tables are made at build time by tools/fontgen: the small stroked font
-// from the Hershey Roman Simplex strokes, the console glyphs from the Terminus 8 x 14 font.
+// from the Hershey Roman Simplex strokes and, where those cannot be read at its size, strokes of
+// fontgen's own on the pixel grid; the console glyphs from the Terminus 8 x 14 font.
 #pragma once
 
 #include <cstdint>
