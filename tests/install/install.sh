@@ -10,6 +10,7 @@ set -uo pipefail
 cmake=$1 build=$2 prefix=$3 brownian=$4 web_page=$5 source=$6 work=$7
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+work=$PWD
 dest=$work/dest
 root=$dest$prefix
 fail=0

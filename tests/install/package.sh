@@ -11,6 +11,7 @@ set -uo pipefail
 build=$(cd "$1" && pwd) work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+work=$PWD
 fail=0
 say() { echo "$*"; fail=1; }
 
