@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages brownian needs that are missing. Usage: deps.sh run|test
+# Installs the Debian packages brownian needs that are missing. Usage: deps.sh run|package|test
 # Runs apt-get (through sudo when not root) only when something is missing.
 set -euo pipefail
 
 run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev hershey-fonts-data
   console-setup-linux gzip libgif-dev)
-test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
-  libclang-rt-14-dev xvfb xauth xdotool openbox imagemagick time)
+# The Debian package: dpkg-shlibdeps (dpkg-dev) and file, which CPack runs on the binaries.
+package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
+test_pkgs=("${package_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
+  libclang-rt-14-dev xvfb xauth xdotool openbox imagemagick time desktop-file-utils groff-base man-db
+  lintian)
 
 case "${1:-}" in
   run) wanted=("${run_pkgs[@]}") ;;
+  package) wanted=("${package_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds brownian with warnings as errors and runs every test: the unit
 # suites, end-to-end scripts and shortened long runs (plain and under AddressSanitizer +
-# UndefinedBehaviorSanitizer), the real window under Xvfb, and the key-stream fuzzer for a minute.
+# UndefinedBehaviorSanitizer), the real window under Xvfb, the install into a DESTDIR and the
+# Debian package, and the key-stream fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -12,6 +13,10 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROWNIAN_WERROR=ON 
   >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== the Debian package: built, its fields, files and dependencies, lintian"
+bash scripts/package.sh
+bash tests/install/package.sh build/package build/package/check
 
 echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DBROWNIAN_WERROR=ON -DBROWNIAN_SANITIZE=ON >/dev/null

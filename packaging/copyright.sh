@@ -1,0 +1,69 @@
+#!/bin/sh
+# Writes the copyright file of brownian (Debian's machine-readable format): the program's own
+# files, and the two fonts built into it with their licences as their Debian packages state them.
+#
+#   copyright.sh HERSHEY_COPYRIGHT CONSOLE_FONTS_COPYRIGHT.gz OUT
+#
+# HERSHEY_COPYRIGHT is hershey-fonts-data's copyright file: its paragraph for the .jhf fonts
+# gives the Copyright and License fields. CONSOLE_FONTS_COPYRIGHT.gz is console-setup-linux's
+# copyright.fonts.gz: its section for the Terminus fonts is the licence text.
+set -eu
+hershey=$1 console=$2 out=$3
+
+# The Copyright and License fields of the paragraph "Files: hershey-fonts/*.jhf".
+hershey_fields=$(awk '
+  /^Files:/ { inside = ($2 == "hershey-fonts/*.jhf"); keep = 0; next }
+  !inside { next }
+  /^$/ { exit }
+  /^[^ \t]/ { keep = ($1 == "Copyright:" || $1 == "License:") }
+  keep { sub(/[ \t]+$/, ""); print }
+' "$hershey")
+case $hershey_fields in
+  *"License: hershey-license"*) ;;
+  *) echo "copyright.sh: $hershey has no licence paragraph for hershey-fonts/*.jhf" >&2; exit 1 ;;
+esac
+
+# The section "== ter-u..." up to the next "==", as the continuation lines of a License field.
+terminus=$(gzip -dc "$console" | awk '
+  /^== / { if (inside) exit; inside = ($2 ~ /^ter-u/); head = 1; next }
+  !inside { next }
+  head && /^ / { next }
+  { head = 0; sub(/[ \t]+$/, ""); lines[++n] = $0 }
+  END { while (n > 0 && lines[n] == "") n--
+        for (i = 1; i <= n; i++) print (lines[i] == "" ? " ." : " " lines[i]) }
+' | sed '1{/^ \.$/d}')
+case $terminus in
+  *"SIL Open Font License"*) ;;
+  *) echo "copyright.sh: $console has no Terminus section with its licence" >&2; exit 1 ;;
+esac
+terminus_copyright=$(printf '%s\n' "$terminus" |
+  awk '/^ Copyright/ { c = 1; sub(/^ Copyright \([cC]\) /, "") } c && /^ \.$/ { exit }
+       c { sub(/^ /, ""); printf "%s%s", (n++ ? " " : ""), $0 } END { print "" }')
+
+cat >"$out.tmp" <<EOF
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: brownian
+Comment: brownian draws its texts with two fonts made into tables at build time from
+ Debian's font packages: the small stroked font from the Hershey Roman Simplex strokes
+ (/usr/share/hershey-fonts/futural.jhf of hershey-fonts-data) and the console glyphs from
+ Terminus Font (/usr/share/consolefonts/Lat15-Terminus14.psf.gz of console-setup-linux).
+ Their paragraphs below name the files they come from and their licences.
+
+Files: *
+Copyright: the brownian developers
+License: unstated
+ The developers of brownian have not yet stated a licence for its own files.
+
+Files: hershey-fonts/futural.jhf
+Comment: The Hershey Fonts were originally created by Dr. A. V. Hershey while working
+ at the U. S. National Bureau of Standards. The format of the font data in this
+ distribution was originally created by James Hurt, Cognition, Inc., 900 Technology
+ Park Drive, Billerica, MA 01821.
+$hershey_fields
+
+Files: consolefonts/Lat15-Terminus14.psf.gz
+Copyright: $terminus_copyright
+License: OFL-1.1
+$terminus
+EOF
+mv "$out.tmp" "$out"

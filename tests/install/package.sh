@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Debian package that scripts/package.sh built: its control fields, its files, its
+# dependencies (every library the binary links or loads, by the package that holds it), its
+# binary drawing what the build's own draws, and lintian's verdict (errors fail; every tag is
+# printed).
+#
+#   package.sh BUILD_DIR WORKDIR
+#
+# BUILD_DIR is scripts/package.sh's build folder, which holds the package.
+set -uo pipefail
+build=$(cd "$1" && pwd) work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+work=$PWD
+fail=0
+say() { echo "$*"; fail=1; }
+
+reference=$(cat "$build/packaging/brownian-binary") || exit 1
+version=$("$reference" --version | sed -n 's/^brownian //p')
+arch=$(dpkg --print-architecture)
+deb=$build/brownian_${version}_${arch}.deb
+[ -f "$deb" ] || { echo "no $deb"; ls "$build"/*.deb; exit 1; }
+
+dpkg-deb --info "$deb" >info.txt || { echo "dpkg-deb --info failed"; exit 1; }
+dpkg-deb --field "$deb" >fields.txt
+for field in "Package: brownian" "Version: $version" "Architecture: $arch" "Section: science" \
+  "Priority: optional"; do
+  grep -qx "$field" fields.txt || say "the control file lacks '$field'"
+done
+grep -qE '^Maintainer: .+ <.+@.+>$' fields.txt || say "the control file has no Maintainer"
+grep -qE '^Description: .{10,}' fields.txt || say "the control file has no Description"
+
+# The files: those of files.txt under /usr (the web page too when it was built), nothing else.
+dpkg-deb --contents "$deb" >contents.txt || { echo "dpkg-deb --contents failed"; exit 1; }
+awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' contents.txt | grep -vx share/brownian/brownian.html |
+  LC_ALL=C sort >files.txt
+diff -u "$here/files.txt" files.txt >files.diff ||
+  { say "the package's files, wanted (-) and got (+):"; cat files.diff; }
+grep -q ' \./usr/local' contents.txt && say "the package installs under /usr/local"
+awk '$6 == "./usr/bin/brownian" && $1 != "-rwxr-xr-x"' contents.txt | grep -q . &&
+  say "usr/bin/brownian is not rwxr-xr-x"
+
+# The dependencies: for every library the binary links (its NEEDED) or loads when the window
+# opens (a soname written in it), the package that holds that library.
+dpkg-deb -x "$deb" root || { echo "dpkg-deb -x failed"; exit 1; }
+binary=root/usr/bin/brownian
+depends=$(sed -n 's/^Depends: //p' fields.txt)
+echo "Depends: $depends"
+sonames=$({ readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'
+  grep -aoE 'lib[A-Za-z0-9_+-]+(-[0-9.]+)?\.so\.[0-9]+' "$binary"; } | sort -u)
+for soname in $sonames; do
+  path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  [ -n "$path" ] || { say "$soname is not installed on this machine"; continue; }
+  # The package names the path it ships, which with /usr merged may lack or have /usr.
+  real=$(readlink -f "$path")
+  owner=$(dpkg -S "$path" "${path#/usr}" "/usr${path#/usr}" "$real" "${real#/usr}" 2>/dev/null |
+    head -1 | sed 's/:.*//')
+  [ -n "$owner" ] || { say "no package holds $path"; continue; }
+  [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] ||
+    say "$soname is in $owner, which Depends lacks"
+done
+for wanted in libsdl2-2.0-0 libx11-6 libpng16-16 libgif7 libc6 libstdc++6; do
+  [[ ", $depends," == *", $wanted "* || ", $depends," == *", $wanted,"* ]] ||
+    say "Depends lacks $wanted"
+done
+[ -z "$(readelf -S "$binary" | grep -E '\.debug_|\.symtab')" ] || say "usr/bin/brownian is not stripped"
+
+# The packaged binary draws what the build's own draws.
+cat >run.keys <<'KEYS'
+shot menu.png
+right right enter wait 200 d
+shot animation.png
+esc
+KEYS
+for who in built packaged; do
+  mkdir -p "$who"
+  b=$reference
+  [ "$who" = packaged ] && b=$work/$binary
+  (cd "$who" && timeout 60 "$b" --headless --seed 5 --keys ../run.keys) ||
+    say "the $who binary failed on run.keys"
+done
+for shot in menu animation; do
+  [ -s "built/$shot.png" ] && cmp "built/$shot.png" "packaged/$shot.png" ||
+    say "$shot.png differs between the built and the packaged binary"
+done
+
+# lintian: no error; every tag it gives is printed.
+lintian --fail-on error --display-info --pedantic "$deb" >lintian.txt 2>lintian_err.txt
+status=$?
+echo "lintian tags:"
+sed 's/^/  /' lintian.txt
+[ -s lintian.txt ] || echo "  (none)"
+[ "$status" -eq 0 ] || { say "lintian found errors (status $status):"; cat lintian_err.txt; }
+exit "$fail"
