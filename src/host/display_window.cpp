@@ -78,6 +78,24 @@ int x_server_gone(Display* d) {
     fatal("the X server %s went away", XDisplayString(d));
 }
 
+// True when the renderer just made draws with a GL that the CPU itself does (Mesa's llvmpipe,
+// softpipe or swrast), known by the name GL gives its renderer.
+bool gl_in_software() {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using get_string = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int gl_renderer = 0x1F01;
+    const auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = gl_get_string ? gl_get_string(gl_renderer) : nullptr;
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (n.find(software) != std::string::npos) return true;
+    return false;
+}
+
 bool open(const options& opts, std::string& error) {
     // SIGINT and SIGTERM belong to the core, which wakes the window through wake().
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -116,8 +134,18 @@ bool open(const options& opts, std::string& error) {
     Uint32 render_flags = SDL_RENDERER_ACCELERATED;
     if (opts.frames_per_s != 0) render_flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer = SDL_CreateRenderer(window, -1, render_flags);
-    // No accelerated renderer (an X server without GL): SDL's own, without vsync.
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // A renderer the user names (SDL_RENDER_DRIVER) is the one used.
+    if (renderer && !std::getenv("SDL_RENDER_DRIVER") && gl_in_software()) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    // No GPU (no GL at all, or GL drawn by the CPU: a VM, Xvfb, a remote X server): SDL's own
+    // renderer, and the window's pixels sent to the X server as they are rather than through GL,
+    // which would cost several times the CPU and memory for the same picture. No vsync.
+    if (!renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) return open_failed(error, "no renderer");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return open_failed(error, "no renderer");
