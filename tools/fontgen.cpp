@@ -56,31 +56,31 @@ std::vector<unsigned char> read_file(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Point {
+struct pixel_point {
     int x, y;
     bool pen_down;
 };
 
-struct Glyph {
-    std::vector<Point> points;
+struct glyph_strokes {
+    std::vector<pixel_point> points;
     int advance = 0;
 };
 
-struct Vec {
+struct vec2 {
     double x, y;
 };
-using Stroke = std::vector<Vec>;
+using stroke_line = std::vector<vec2>;
 
 // One Hershey line: 5 columns of glyph number, 3 of vertex count, then vertex pairs, each
 // coordinate a character minus 'R'. The first pair holds the left and right bearings; " R" lifts
 // the pen.
-Glyph parse_hershey(const std::string& line, int ch) {
+glyph_strokes parse_hershey(const std::string& line, int ch) {
     if (line.size() < 10) fail("short Hershey line for character " + std::to_string(ch));
     const int vertices = std::atoi(line.substr(5, 3).c_str());
     if (vertices < 1 || line.size() < 8 + 2 * static_cast<std::size_t>(vertices))
         fail("bad vertex count for character " + std::to_string(ch));
 
-    std::vector<Stroke> strokes;
+    std::vector<stroke_line> strokes;
     bool pen_down = false;
     for (int v = 1; v < vertices; ++v) {
         const char cx = line[8 + 2 * v];
@@ -94,7 +94,7 @@ Glyph parse_hershey(const std::string& line, int ch) {
         pen_down = true;
     }
 
-    Glyph g;
+    glyph_strokes g;
     if (strokes.empty()) {
         g.advance = space_advance;
         return g;
@@ -102,9 +102,9 @@ Glyph parse_hershey(const std::string& line, int ch) {
 
     // A dot is a diamond one unit across, which this scale would smear over two pixels: it
     // becomes a single point at its centre.
-    for (Stroke& st : strokes) {
+    for (stroke_line& st : strokes) {
         double x0 = st[0].x, x1 = st[0].x, y0 = st[0].y, y1 = st[0].y;
-        for (const Vec& v : st) {
+        for (const vec2& v : st) {
             x0 = std::min(x0, v.x);
             x1 = std::max(x1, v.x);
             y0 = std::min(y0, v.y);
@@ -117,8 +117,8 @@ Glyph parse_hershey(const std::string& line, int ch) {
     // are stretched to fill exactly those columns, about the glyph's centre, so a symmetric
     // glyph stays symmetric.
     double min_x = strokes[0][0].x, max_x = min_x;
-    for (const Stroke& st : strokes)
-        for (const Vec& v : st) {
+    for (const stroke_line& st : strokes)
+        for (const vec2& v : st) {
             min_x = std::min(min_x, v.x);
             max_x = std::max(max_x, v.x);
         }
@@ -127,15 +127,15 @@ Glyph parse_hershey(const std::string& line, int ch) {
     const double kx = max_x > min_x ? (columns - 1) / (max_x - min_x) : 0;
     const double mid = (columns - 1) / 2.0;
 
-    for (const Stroke& st : strokes) {
-        Stroke px;
-        for (const Vec& v : st)
+    for (const stroke_line& st : strokes) {
+        stroke_line px;
+        for (const vec2& v : st)
             px.push_back({mid + (v.x - centre) * kx, (v.y - cap_top) * scale_y});
         for (std::size_t i = 0; i < px.size(); ++i) {
             // Halves round away from the centre, the same way on both sides.
             const double x = px[i].x;
             const int ix = static_cast<int>(x < mid ? std::ceil(x - 0.5) : std::floor(x + 0.5));
-            const Point p{ix, static_cast<int>(std::floor(px[i].y + 0.5)), i > 0};
+            const pixel_point p{ix, static_cast<int>(std::floor(px[i].y + 0.5)), i > 0};
             // Neighbouring vertices that fall on one pixel add nothing to a stroke.
             if (p.pen_down && g.points.back().x == p.x && g.points.back().y == p.y) continue;
             g.points.push_back(p);
@@ -156,12 +156,12 @@ Glyph parse_hershey(const std::string& line, int ch) {
 // stems through the ascenders and descenders, the dot of "i", the tail of "l", the flag of "1".
 // A glyph keeps the advance of its Hershey original, so texts keep their lengths, unless it
 // names its own.
-struct OwnGlyph {
+struct own_glyph {
     char ch;
     const char* strokes;
     int advance = 0; // 0: the Hershey glyph's
 };
-constexpr OwnGlyph own_glyphs[] = {
+constexpr own_glyph own_glyphs[] = {
     {'.', "0,7"},
     // The Hershey comma is a short upright stroke here: ours hooks down below the baseline,
     // one column wider.
@@ -229,8 +229,8 @@ int read_number(const char*& s) {
 }
 
 // An own glyph's points, checked against the grid and against the advance it must keep.
-std::vector<Point> parse_own(const OwnGlyph& own, int advance) {
-    std::vector<Point> points;
+std::vector<pixel_point> parse_own(const own_glyph& own, int advance) {
+    std::vector<pixel_point> points;
     bool pen_down = false;
     int max_x = 0;
     for (const char* s = own.strokes; *s;) {
@@ -256,7 +256,7 @@ std::vector<Point> parse_own(const OwnGlyph& own, int advance) {
     return points;
 }
 
-std::vector<Glyph> read_strokes(const char* path) {
+std::vector<glyph_strokes> read_strokes(const char* path) {
     const std::vector<unsigned char> bytes = read_file(path);
     std::vector<std::string> lines;
     std::string cur;
@@ -272,11 +272,11 @@ std::vector<Glyph> read_strokes(const char* path) {
     if (lines.size() < glyph_count)
         fail(std::string(path) + ": fewer than " + std::to_string(glyph_count) + " glyphs");
 
-    std::vector<Glyph> glyphs;
+    std::vector<glyph_strokes> glyphs;
     for (int ch = first_char; ch <= last_char; ++ch)
         glyphs.push_back(parse_hershey(lines[ch - first_char], ch));
-    for (const OwnGlyph& own : own_glyphs) {
-        Glyph& g = glyphs[static_cast<unsigned char>(own.ch) - first_char];
+    for (const own_glyph& own : own_glyphs) {
+        glyph_strokes& g = glyphs[static_cast<unsigned char>(own.ch) - first_char];
         if (own.advance) g.advance = own.advance;
         g.points = parse_own(own, g.advance);
     }
@@ -326,14 +326,14 @@ std::vector<std::uint8_t> read_console(const char* path) {
     return out;
 }
 
-void write_table(const char* path, const std::vector<Glyph>& strokes,
+void write_table(const char* path, const std::vector<glyph_strokes>& strokes,
                  const std::vector<std::uint8_t>& console) {
     std::FILE* f = std::fopen(path, "w");
     if (!f) fail(std::string("cannot write ") + path);
 
     int height = 0;
-    for (const Glyph& g : strokes)
-        for (const Point& p : g.points)
+    for (const glyph_strokes& g : strokes)
+        for (const pixel_point& p : g.points)
             height = std::max(height, p.y + 1);
 
     std::fprintf(f,
@@ -345,7 +345,7 @@ void write_table(const char* path, const std::vector<Glyph>& strokes,
     std::size_t total = 0;
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         std::fprintf(f, "    // '%c'\n", static_cast<char>(first_char + i));
-        for (const Point& p : strokes[i].points)
+        for (const pixel_point& p : strokes[i].points)
             std::fprintf(f, "    {%d, %d, %d},\n", p.x, p.y, p.pen_down ? 1 : 0);
         total += strokes[i].points.size();
     }
@@ -354,7 +354,7 @@ void write_table(const char* path, const std::vector<Glyph>& strokes,
 
     std::fprintf(f, "const stroke_glyph stroke_glyphs[glyph_count] = {\n");
     std::size_t first = 0;
-    for (const Glyph& g : strokes) {
+    for (const glyph_strokes& g : strokes) {
         std::fprintf(f, "    {%zu, %zu, %d},\n", first, g.points.size(), g.advance);
         first += g.points.size();
     }
@@ -379,7 +379,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fontgen STROKES.jhf CONSOLE.psf OUT.cpp\n");
         return 2;
     }
-    const std::vector<Glyph> strokes = read_strokes(argv[1]);
+    const std::vector<glyph_strokes> strokes = read_strokes(argv[1]);
     const std::vector<std::uint8_t> console = read_console(argv[2]);
     write_table(argv[3], strokes, console);
     return 0;
