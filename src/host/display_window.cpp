@@ -96,6 +96,15 @@ bool gl_in_software() {
     return false;
 }
 
+// Xlib's answer to a request that failed. A window another client destroys (a window manager, a
+// test closing it) can fail the last requests made for it, which Xlib's own answer would end the
+// program for: those are let pass; any other fault gets Xlib's own answer.
+XErrorHandler xlib_errors = nullptr;
+int x_request_failed(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow) return 0;
+    return xlib_errors ? xlib_errors(d, e) : 0;
+}
+
 bool open(const options& opts, std::string& error) {
     // SIGINT and SIGTERM belong to the core, which wakes the window through wake().
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -164,7 +173,10 @@ bool open(const options& opts, std::string& error) {
     wake_event = SDL_RegisterEvents(1);
     if (wake_event == static_cast<Uint32>(-1)) return open_failed(error, "no user event");
     draw();
-    if (driver == "x11") XSetIOErrorHandler(x_server_gone);
+    if (driver == "x11") {
+        XSetIOErrorHandler(x_server_gone);
+        xlib_errors = XSetErrorHandler(x_request_failed);
+    }
     return true;
 }
 
