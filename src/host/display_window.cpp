@@ -117,6 +117,9 @@ bool open(const options& opts, std::string& error) {
     }
     // With only DISPLAY set, X11 alone: Wayland's attempt would only print its own complaints.
     if (!asked && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Before SDL, which hands faults on to the handler it found and puts that one back as it
+    // closes its connections, when the last requests for a window can still fail.
+    if (!xlib_errors) xlib_errors = XSetErrorHandler(x_request_failed);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return open_failed(error, "no display");
     // SDL falls back to drivers that show nothing; only a user who names one gets it.
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -173,10 +176,7 @@ bool open(const options& opts, std::string& error) {
     wake_event = SDL_RegisterEvents(1);
     if (wake_event == static_cast<Uint32>(-1)) return open_failed(error, "no user event");
     draw();
-    if (driver == "x11") {
-        XSetIOErrorHandler(x_server_gone);
-        xlib_errors = XSetErrorHandler(x_request_failed);
-    }
+    if (driver == "x11") XSetIOErrorHandler(x_server_gone);
     return true;
 }
 
