@@ -1,5 +1,7 @@
 #include "host/keyscript.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -267,23 +269,32 @@ bool load_script(const std::string& path, std::string& error) {
         error = "cannot read key script " + name + ": " + std::strerror(errno);
         return false;
     }
-    // No more than the largest script and one byte: enough to know it is too large, also for an
-    // input without end.
+    // A file that says its size is refused by it; any other input is read no further than the
+    // largest script and one byte: enough to know it is too large, also without end.
+    struct stat st {};
+    const bool too_large = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
+                           static_cast<std::size_t>(st.st_size) > largest_script;
     std::string text;
-    char buf[65536];
-    std::size_t got = 0;
-    while (text.size() <= largest_script &&
-           (got = std::fread(buf, 1, std::min(sizeof buf, largest_script + 1 - text.size()), f)) >
-               0)
-        text.append(buf, got);
-    const bool failed = std::ferror(f) != 0;
-    const int read_errno = errno;
+    bool failed = false;
+    int read_errno = 0;
+    if (!too_large) {
+        // Room for all of it at once: the memory the script takes, and no copy of it.
+        text.reserve(largest_script + 1);
+        static char chunk[65536];
+        std::size_t got = 0;
+        while (text.size() <= largest_script &&
+               (got = std::fread(chunk, 1, std::min(sizeof chunk, largest_script + 1 - text.size()),
+                                 f)) > 0)
+            text.append(chunk, got);
+        failed = std::ferror(f) != 0;
+        read_errno = errno;
+    }
     if (!from_stdin) std::fclose(f);
     if (failed) {
         error = "cannot read key script " + name + ": " + std::strerror(read_errno);
         return false;
     }
-    if (text.size() > largest_script) {
+    if (too_large || text.size() > largest_script) {
         error = "key script " + name + " is larger than 16 MiB";
         return false;
     }
