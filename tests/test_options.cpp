@@ -22,6 +22,7 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.frames_per_s, 70);
     EXPECT_EQ(r.opts.scale, 1);
     EXPECT_FALSE(r.opts.fullscreen);
+    EXPECT_EQ(r.opts.lang, "sr");
 
     r = parse({"--headless", "--keys", "k.txt", "--seed", "5", "--fps", "0", "--scale", "8",
                "--fullscreen"});
@@ -50,6 +51,11 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.record, "a.gif");
     EXPECT_EQ(r.opts.record_frames, 150);
     EXPECT_EQ(r.opts.stats, "s.csv");
+
+    r = parse({"--lang", "en"});
+    EXPECT_EQ(r.opts.lang, "en");
+    r = parse({"--lang=en", "--lang=sr"});
+    EXPECT_EQ(r.opts.lang, "sr");
 }
 
 TEST(options_test, FaultsAreOneLineNamingTheWord) {
@@ -80,6 +86,10 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--stats="}, "''"},
         {{"--record", "a.gif", "--record-frames", "0"}, "'0'"},
         {{"--record-frames", "5"}, "'--record-frames'"}, // a bound of no film
+        {{"--lang", "fr"}, "'fr'"},
+        {{"--lang=EN"}, "'EN'"},
+        {{"--lang"}, "'--lang'"},
+        {{"--lang="}, "''"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -94,7 +104,8 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
-                             "--record", "--record-frames", "--stats", "--help", "--version"}) {
+                             "--record", "--record-frames", "--stats", "--lang", "--help",
+                             "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/output.h"
 #include "host/runtime.h"
+#include "model/texts.h"
 #include "shell/program.h"
 
 namespace {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }
+    jezik = r.opts.lang == "en" ? language::en : language::sr;
     host::start(r.opts);
     program_main();
     host::quit(0);

@@ -23,6 +23,7 @@ constexpr const char* help_text =
     "  --record FILE       film everything the screen shows as an animated GIF\n"
     "  --record-frames N   end the film after N frames (1 to 9999999)\n"
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
+    "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
 
@@ -43,6 +44,17 @@ struct path_option {
     const char* name;
     const char* value; // what the value must be
     std::string options::*field;
+};
+
+// Options whose value is one word of a short list.
+struct word_option {
+    const char* name;
+    const char* words[2];
+    std::string options::*field;
+};
+
+constexpr word_option words[] = {
+    {"--lang", {"sr", "en"}, &options::lang},
 };
 
 constexpr path_option paths[] = {
@@ -92,7 +104,10 @@ parse_result parse_options(int argc, const char* const* argv) {
         const path_option* path = nullptr;
         for (const path_option& o : paths)
             if (name == o.name) path = &o;
-        if (!number && !path) {
+        const word_option* word = nullptr;
+        for (const word_option& o : words)
+            if (name == o.name) word = &o;
+        if (!number && !path && !word) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
             return fail("unexpected argument " + quoted(arg));
         }
@@ -114,6 +129,11 @@ parse_result parse_options(int argc, const char* const* argv) {
                 return fail("bad value " + quoted(value) + " for " + number->name + " (" +
                             std::to_string(number->low) + " to " + std::to_string(number->high) +
                             ")");
+        } else if (word) {
+            if (value != word->words[0] && value != word->words[1])
+                return fail("bad value " + quoted(value) + " for " + word->name + " (" +
+                            word->words[0] + " or " + word->words[1] + ")");
+            r.opts.*word->field = std::string(value);
         } else {
             if (value.empty())
                 return fail(std::string("bad value '' for ") + path->name + " (" + path->value +

@@ -1,5 +1,5 @@
 // The command line: which display, the key script, the seed, the window's pace and size, and
-// the films and data a run leaves behind.
+// the films and data a run leaves behind, and the language of the screens.
 #pragma once
 
 #include <string>
@@ -13,9 +13,10 @@ struct options {
     int frames_per_s = 70; // 0..1000; 0: as fast as possible
     int scale = 1;         // 1..8: the window starts at scale x 640 by scale x 480
     bool fullscreen = false;
-    std::string record;    // GIF film path; empty: none
-    int record_frames = 0; // 1..9999999 frames at most in the film; 0: no bound
-    std::string stats;     // CSV path for the statistics of every frame; empty: none
+    std::string record;      // GIF film path; empty: none
+    int record_frames = 0;   // 1..9999999 frames at most in the film; 0: no bound
+    std::string stats;       // CSV path for the statistics of every frame; empty: none
+    std::string lang = "sr"; // the screens' texts: "sr" (the program's own) or "en"
 };
 
 // What main does with the command line: run, print `message` on standard output and end with

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/state.h"
+#include "model/texts.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 
@@ -121,12 +122,13 @@ void dijagram() {
 
     pc::setfillstyle(pc::SOLID_FILL, 7);
     pc::bar(10, 230, 220, 324);
+    const screen_texts& t = texts();
     pc::setcolor(4);
-    pc::outtextxy(23, text_y, "Vsr=");
+    pc::outtextxy(23, text_y, t.panel[0]);
     number(number_texts(Vsr, 2), 47, 57, 61, 69);
-    pc::outtextxy(83, text_y, " Ek=");
+    pc::outtextxy(83, text_y, t.panel[1]);
     number(number_texts(shown_ek(Ek), 3), 107, 125, 129, 138);
-    pc::outtextxy(143, text_y, "  T=");
+    pc::outtextxy(143, text_y, t.panel[2]);
     number(number_texts(T, 3), 167, 185, 189, 198);
 
     pc::setfillstyle(pc::SOLID_FILL, 1);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/state.h"
+#include "model/texts.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
@@ -27,17 +28,15 @@ constexpr int field_y2 = 270;
 constexpr int field_col = 31;
 constexpr int field_row = 19;
 
-struct setting {
-    const char* label;
-    std::uint16_t lo; // accepted values, both ends included
+// The values each row accepts, both ends included; the return row has no entry field: Enter
+// closes the dialog.
+struct range {
+    std::uint16_t lo;
     std::uint16_t hi;
 };
 
-const setting rows[row_count] = {
-    {"Broj molekula na ekranu:", 2, 100}, {"Brzina kretanja molekula:", 1, 100},
-    {"X-maksimum:", 641, 32500},          {"Y-maksimum:", 351, 32500},
-    {"Z-maksimum:", 200, 32500},          {"Relativna molekulska masa:", 1, 10000},
-    {"Povratak u meni:", 0, 0}, // no entry field: Enter closes the dialog
+const range ranges[row_count] = {
+    {2, 100}, {1, 100}, {641, 32500}, {351, 32500}, {200, 32500}, {1, 10000}, {0, 0},
 };
 
 int row_y(int r) { return 100 + 20 * r; }
@@ -81,14 +80,15 @@ void accept(int r, std::uint16_t v) {
 } // namespace
 
 void podesavanje() {
-    char texts[row_count][8] = {};
-    pc::itoa(brmol, texts[0], 10);
-    pc::itoa(static_cast<int>(brzmol), texts[1], 10);
-    pc::itoa(xmax, texts[2], 10);
-    pc::itoa(ymax, texts[3], 10);
-    pc::itoa(shown_depth(), texts[4], 10);
-    pc::itoa(Mr, texts[5], 10);
-    std::strcpy(texts[6], " OK");
+    const screen_texts& t = texts();
+    char values[row_count][8] = {};
+    pc::itoa(brmol, values[0], 10);
+    pc::itoa(static_cast<int>(brzmol), values[1], 10);
+    pc::itoa(xmax, values[2], 10);
+    pc::itoa(ymax, values[3], 10);
+    pc::itoa(shown_depth(), values[4], 10);
+    pc::itoa(Mr, values[5], 10);
+    std::strcpy(values[6], t.return_value);
 
     pc::setfillstyle(pc::SOLID_FILL, 7);
     pc::setcolor(9);
@@ -97,19 +97,19 @@ void podesavanje() {
     pc::setfillstyle(pc::SOLID_FILL, 14);
     pc::bar(120, 60, 280, 80);
     pc::rectangle(120, 60, 280, 80);
-    pc::outtextxy(165, 64, "PODESAVANJE:");
+    pc::outtextxy(165, 64, t.dialog_title);
     for (int i = 0; i < row_count; ++i)
-        pc::outtextxy(110, row_y(i), rows[i].label);
+        pc::outtextxy(110, row_y(i), t.rows[i]);
 
     int r = 0;
     for (;;) {
         // The value texts are drawn over the old ones without erasing them first.
         pc::setcolor(9);
         for (int i = 0; i < row_count; ++i)
-            pc::outtextxy(265, row_y(i), texts[i]);
+            pc::outtextxy(265, row_y(i), values[i]);
         fill_highlight(r, 9);
         pc::setcolor(14);
-        pc::outtextxy(265, row_y(r), texts[r]);
+        pc::outtextxy(265, row_y(r), values[r]);
 
         inkey = static_cast<char>(scan());
         if (inkey == key_down && r < return_row) {
@@ -123,9 +123,9 @@ void podesavanje() {
         if (inkey == key_enter && r < return_row) {
             const std::uint16_t v =
                 editor(field_x1, field_y1, field_x2, field_y2, field_col, field_row);
-            if (v >= rows[r].lo && v <= rows[r].hi) {
+            if (v >= ranges[r].lo && v <= ranges[r].hi) {
                 accept(r, v);
-                pc::itoa(v, texts[r], 10);
+                pc::itoa(v, values[r], 10);
             } else if (v != abandoned) {
                 prompt(field_x1, field_y1, field_x2, field_y2);
             }
@@ -144,7 +144,7 @@ void prompt(int x1, int y1, int x2, int y2) {
     pc::setcolor(9);
     pc::rectangle(x1, y1, x2, y2);
     pc::setcolor(14);
-    pc::outtextxy(x1 + 5, y1 + 3, "Los unos");
+    pc::outtextxy(x1 + 5, y1 + 3, texts().bad_input);
     // Any key closes the box; it is consumed and not looked at.
     pc::getch();
     pc::setfillstyle(pc::SOLID_FILL, 7);

@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "model/state.h"
+#include "model/texts.h"
 #include "pc/graphics.h"
 
 namespace {
@@ -15,12 +16,13 @@ void desk() {
     pc::setcolor(9);
     pc::rectangle(175, 100, 490, 225);
     pc::setfillstyle(pc::SOLID_FILL, 9);
-    pc::outtextxy(245, 125, "Simulacija Braunovog kretanja");
-    pc::outtextxy(225, 150, "Molekuli gasa u kutiji, u tri dimenzije");
-    pc::outtextxy(300, 170, "Verzija 1.0");
+    const screen_texts& t = texts();
+    pc::outtextxy(245, 125, t.title);
+    pc::outtextxy(225, 150, t.credits[0]);
+    pc::outtextxy(300, 170, t.credits[1]);
     pc::bar(315, 190, 335, 203);
     pc::setcolor(14);
-    pc::outtextxy(320, 192, "OK");
+    pc::outtextxy(320, 192, t.ok);
     // Black, the colour of the empty view area behind the box.
     pc::setfillstyle(pc::SOLID_FILL, 0);
     // Only Enter closes the box, the main key or the keypad's, known by the scan code.

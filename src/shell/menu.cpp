@@ -1,17 +1,10 @@
 #include "shell/shell.h"
 
+#include "model/texts.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 
 namespace {
-
-// The leading spaces place each word near the middle of its 160-pixel cell.
-const char* const labels[4] = {
-    "            DESK",
-    "         Podesavanje",
-    "         Simulacija",
-    "            Kraj",
-};
 
 constexpr int strip_top = 330;
 constexpr int strip_bottom = 349;
@@ -19,7 +12,7 @@ constexpr int label_y = 333;
 
 int cell_left(int item) { return 160 * (item - 1); }
 
-void draw_label(int item) { pc::outtextxy(cell_left(item), label_y, labels[item - 1]); }
+void draw_label(int item) { pc::outtextxy(cell_left(item), label_y, texts().menu[item - 1]); }
 
 // Cell k runs from 160 (k - 1) to 160 k: neighbours share their border column, and cell 4 ends
 // one column beyond the screen, which the clipping cuts off.
