@@ -1,7 +1,7 @@
 // What must hold whenever the program looks at the keyboard, whatever was typed before: the
 // parameters inside the ranges the settings dialog accepts, the table within its 100 records,
-// every live record and the panel's three results finite numbers. The fuzzer and the long runs
-// check it at every look.
+// every live record and the panel's three results finite numbers, the marked molecule a live
+// one. The fuzzer and the long runs check it at every look.
 #pragma once
 
 #include <cmath>
@@ -53,6 +53,8 @@ inline std::string broken() {
                       static_cast<int>(brm), m.x, m.y, m.z, m.vx, m.vy, m.vz);
         why = line;
     }
+    // The marked molecule, when there is one, is a live record.
+    if (why.empty()) why = within("oznacen", oznacen, -1, brm - 1);
     if (why.empty() && !(std::isfinite(Vsr) && std::isfinite(Ek) && std::isfinite(T)))
         why = "a panel result is not finite: Vsr " + std::to_string(Vsr) + " Ek " +
               std::to_string(Ek) + " T " + std::to_string(T);

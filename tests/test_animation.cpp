@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "host/runtime.h"
 #include "model/animation.h"
 #include "model/state.h"
+#include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "render/render.h"
@@ -180,6 +182,113 @@ TEST_F(animation_test, RecordsBeyondBrmolAreNotTested) {
     EXPECT_EQ(moved(0), 1.0);
     EXPECT_EQ(molekul[2].vx, -1.0);
     EXPECT_EQ(molekul[2].x, molekul[0].x - 1.0 + 60.0);
+}
+
+// What each frame of a run showed, seen at its look at the keyboard.
+struct seen_frame {
+    int marked;
+    molrec m; // the marked record, when there is one
+    int yellow;
+    std::vector<std::uint8_t> pixels;
+};
+std::vector<seen_frame> seen;
+
+// The runtime's look, with every frame's state kept first.
+void see_frame(pc::look_kind kind) {
+    host::runtime_machine().look(kind);
+    if (kind != pc::look_kind::frame) return;
+    seen_frame f{oznacen, oznacen >= 0 ? molekul[oznacen] : molrec{}, 0, {}};
+    const std::uint8_t* p = pc::page_pixels(drawn_page());
+    f.pixels.assign(p, p + pc::screen_w * pc::screen_h);
+    for (std::uint8_t c : f.pixels)
+        f.yellow += c == 14;
+    seen.push_back(std::move(f));
+}
+
+// Where a frame draws the centre of a molecule, in screen pixels: the window at depth z, from
+// kx z / zmax to xmax - kx z / zmax, stretched onto 640 columns (and likewise the rows), in the
+// view area, which begins at screen (1, 1).
+int centre_x(const molrec& m) {
+    const double kx = xmax / 2 - 320;
+    const double left = kx * m.z / zmax;
+    return 1 + static_cast<int>((m.x - left) * 640.0 / (xmax - 2.0 * left));
+}
+int centre_y(const molrec& m) {
+    const double ky = ymax / 2 - 175;
+    const double top = ky * m.z / zmax;
+    return 1 + static_cast<int>((m.y - top) * 350.0 / (ymax - 2.0 * top));
+}
+
+// t marks the molecule in the middle of the view, which then travels towards the far plane and
+// leaves through it in frame 191. Meanwhile the depth sort moves it down past three resting
+// molecules and up when a faster one overtakes it, and three others leave (two of them from
+// below it in the table) and are replaced; none comes near it, so it moves in a straight line and
+// is known by its place: x = 8000 + 2.5 n, z = 1900 - 10 n after frame n. Its path stays when it
+// has gone, until t marks another; t again ends that one.
+TEST_F(animation_test, TFollowsOneMoleculeThroughTheSortAndTheEscapesOfOthers) {
+    brzmol = 10.0;
+    brm = brmol = 7;
+    pr = -1;
+    molekul[0] = molrec{8000.0, 4350.0, 1900.0, 0.25, 0.0, -1.0}; // the one to follow
+    molekul[1] = molrec{8300.0, 4350.0, 1990.0, 0.0, 0.0, -2.0};  // overtakes, leaves at 100
+    molekul[2] = molrec{6000.0, 4350.0, 1500.0, 0.0, 0.0, 0.0};   // passed at frame 40
+    molekul[3] = molrec{10000.0, 4350.0, 1000.0, 0.0, 0.0, 0.0};  // 90
+    molekul[4] = molrec{8000.0, 2350.0, 500.0, 0.0, 0.0, 0.0};    // 140
+    molekul[5] = molrec{400.0, 4350.0, 100.0, -1.0, 0.0, 0.0};    // leaves at the left, frame 15
+    molekul[6] = molrec{8100.0, 4350.0, 2400.0, 0.0, 0.0, 1.0};   // leaves at the front, 11
+    std::vector<host::script_step> steps;
+    host::script_error error;
+    ASSERT_TRUE(host::parse_script("t wait 199 t wait 5 t wait 5 esc", steps, error));
+    host::use_script(steps);
+    pc::srand(5);
+    seen.clear();
+    pc::machine seeing = host::runtime_machine();
+    seeing.look = see_frame;
+    pc::install(seeing);
+    simulacija();
+    host::serve();
+    ASSERT_EQ(seen.size(), 213u);
+
+    EXPECT_EQ(seen[0].marked, -1);
+    EXPECT_EQ(seen[0].yellow, 0);
+    int rises = 0, falls = 0;
+    for (int n = 2; n <= 190; ++n) {
+        SCOPED_TRACE(::testing::Message() << "frame " << n);
+        const seen_frame& f = seen[static_cast<std::size_t>(n - 1)];
+        ASSERT_GE(f.marked, 0);
+        const molrec want{8000.0 + 2.5 * n, 4350.0, 1900.0 - 10.0 * n, 0.25, 0.0, -1.0};
+        ASSERT_EQ(std::memcmp(&f.m, &want, sizeof want), 0) << f.m.x << " " << f.m.z;
+        // The path's newest point, over everything, at the centre of the body.
+        ASSERT_EQ(
+            f.pixels[static_cast<std::size_t>(centre_y(want) * pc::screen_w + centre_x(want))], 14);
+        const int before = seen[static_cast<std::size_t>(n - 2)].marked;
+        if (n > 2) {
+            rises += f.marked > before;
+            falls += f.marked < before;
+        }
+    }
+    EXPECT_GE(rises, 1);
+    EXPECT_GE(falls, 4);
+    // Gone in frame 191: the path stays as it was, with no body and nothing marked.
+    const molrec last{8000.0 + 2.5 * 190, 4350.0, 0.0, 0.0, 0.0, 0.0};
+    const std::size_t last_point =
+        static_cast<std::size_t>(centre_y(last) * pc::screen_w + centre_x(last));
+    for (int n = 191; n <= 201; ++n) {
+        SCOPED_TRACE(::testing::Message() << "frame " << n);
+        const seen_frame& f = seen[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(f.marked, -1);
+        EXPECT_EQ(f.pixels[last_point], 14);
+        if (n > 191) {
+            EXPECT_EQ(f.yellow, seen[190].yellow);
+        }
+    }
+    // t in frame 201 marks another and erases the old path; t in frame 207 ends it.
+    EXPECT_GE(seen[201].marked, 0);
+    EXPECT_NE(seen[201].pixels[last_point], 14);
+    for (std::size_t n = 207; n < seen.size(); ++n) {
+        EXPECT_EQ(seen[n].marked, -1);
+        EXPECT_EQ(seen[n].yellow, 0);
+    }
 }
 
 // A run tops the table up before its first frame: the first run after program start fills it.

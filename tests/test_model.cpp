@@ -350,14 +350,18 @@ TEST_F(model_test, StepEndingOnTheBoundaryIsNoEscape) {
     }
 }
 
-// Records above the escaped one move down in order; the replacement is the last live record.
+// Records above the escaped one move down in order; the replacement is the last live record. A
+// marked molecule moves with its record, and the mark is gone when it is the one that left.
 TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
     struct {
-        int count, leaving;
-    } cases[] = {{5, 4}, {6, 2}, {100, 0}};
+        int count, leaving, marked;
+    } cases[] = {{5, 4, -1}, {6, 2, -1}, {100, 0, -1}, {6, 2, 1},   {6, 2, 2},
+                 {6, 2, 3},  {6, 2, 5},  {5, 4, 4},    {100, 0, 99}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.leaving << " of " << c.count);
+        SCOPED_TRACE(::testing::Message()
+                     << c.leaving << " of " << c.count << ", marked " << c.marked);
         reset_state();
+        oznacen = c.marked;
         brmol = brm = static_cast<std::int16_t>(c.count);
         // Resting molecules on a grid at mid depth, 150 apart; the leaving one goes out through
         // the near plane.
@@ -376,6 +380,10 @@ TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
         EXPECT_TRUE(finite(fresh));
         EXPECT_NEAR(length2(fresh), 2.0, 1e-12);
         EXPECT_FALSE(same(fresh, before[c.count - 1]));
+        if (c.marked < 0 || c.marked == c.leaving)
+            EXPECT_EQ(oznacen, -1);
+        else
+            EXPECT_TRUE(same(molekul[oznacen], before[static_cast<std::size_t>(c.marked)]));
     }
 }
 

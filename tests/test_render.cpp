@@ -181,19 +181,27 @@ TEST_F(render_test, DepthSortIsStableAndStaysWithinTheLiveRecords) {
         {{0.0, 1.0, 1.0, 2.0}, {0, 1, 2, 3}},
     };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.z.size());
         const int n = static_cast<int>(r.z.size());
-        for (int i = 0; i < table_size; ++i)
-            molekul[i] = molrec{static_cast<double>(i), 0.0, -1.0, 0.0, 0.0, 0.0};
-        for (int i = 0; i < n; ++i)
-            molekul[i].z = r.z[static_cast<std::size_t>(i)];
-        brm = static_cast<std::int16_t>(n);
-        povelicini();
-        for (int i = 0; i < n; ++i)
-            EXPECT_EQ(molekul[i].x, r.order[static_cast<std::size_t>(i)]) << i;
-        // The records beyond brm are shallower than all, and stay where they are.
-        for (int i = n; i < table_size; ++i)
-            EXPECT_EQ(molekul[i].x, i);
+        // Each record marked in turn (and none): the mark goes with its record.
+        for (int marked = -1; marked < n; ++marked) {
+            SCOPED_TRACE(::testing::Message() << n << " records, marked " << marked);
+            for (int i = 0; i < table_size; ++i)
+                molekul[i] = molrec{static_cast<double>(i), 0.0, -1.0, 0.0, 0.0, 0.0};
+            for (int i = 0; i < n; ++i)
+                molekul[i].z = r.z[static_cast<std::size_t>(i)];
+            brm = static_cast<std::int16_t>(n);
+            oznacen = marked;
+            povelicini();
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(molekul[i].x, r.order[static_cast<std::size_t>(i)]) << i;
+            // The records beyond brm are shallower than all, and stay where they are.
+            for (int i = n; i < table_size; ++i)
+                EXPECT_EQ(molekul[i].x, i);
+            if (marked < 0)
+                EXPECT_EQ(oznacen, -1);
+            else
+                EXPECT_EQ(molekul[oznacen].x, marked);
+        }
     }
     EXPECT_EQ(poredi(&molekul[0], &molekul[0]), -1);
 }
@@ -215,6 +223,107 @@ TEST_F(render_test, OnlyTheFirstBrmolOfTheSortedRecordsAreDrawn) {
     EXPECT_EQ(view(p, 320, 175), 0);
     EXPECT_EQ(view(p, 22, 58), 9);   // (2000, 2000) at z = 500
     EXPECT_EQ(view(p, 579, 282), 9); // (12000, 6000) at z = 1000
+}
+
+// Pixels of a colour in a box of a page, view-area coordinates.
+int count_view(int page, int left, int top, int right, int bottom, int color) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            n += view(page, x, y) == color;
+    return n;
+}
+
+constexpr int yellow = 14;
+
+// t marks the drawn molecule whose centre lies nearest the middle of the picture, which need not
+// be the one nearest the box's centre; from the next frame its body is yellow, and no other
+// pixel. t again ends it, and the frame is as if nothing had been marked.
+TEST_F(render_test, TMarksTheDrawnMoleculeNearestTheMiddleOfThePicture) {
+    brm = 3;
+    brmol = 2;
+    pr = -1;
+    // At z = 500 the window is 1536..14464 wide: x 8242.4 is drawn at column 332, 12 pixels from
+    // the middle, radius 10. At z = 2400 it is 7372.8..8627.2: x 8196 at column 420, radius 48,
+    // nearer the box's centre but farther from the picture's middle. The third, in the very
+    // middle, is the nearest and not drawn (brmol is 2).
+    molekul[0] = at_rest(8196.0, 4350.0, 2400.0);
+    molekul[1] = at_rest(8000.0, 4350.0, 2500.0);
+    molekul[2] = at_rest(8242.4, 4350.0, 500.0);
+    crtanje();
+    const std::vector<std::uint8_t> unmarked(pc::page_pixels(drawn_page()),
+                                             pc::page_pixels(drawn_page()) + 640 * 350);
+    obelezi();
+    ASSERT_EQ(oznacen, 0);
+    EXPECT_EQ(molekul[0].z, 500.0);
+    crtanje();
+    int p = drawn_page();
+    EXPECT_EQ(view(p, 327, 175), yellow);
+    EXPECT_EQ(view(p, 420, 175), 9);
+    // Yellow only within the marked body: its outline and fill, 21 x 15 pixels at most.
+    EXPECT_EQ(count_view(p, 322, 168, 342, 182, yellow), count_view(p, 0, 0, 637, 327, yellow));
+    EXPECT_GT(count_view(p, 322, 168, 342, 182, yellow), 100);
+
+    obelezi();
+    EXPECT_EQ(oznacen, -1);
+    crtanje();
+    crtanje(); // back on the page of the unmarked frame
+    p = drawn_page();
+    EXPECT_EQ(std::memcmp(pc::page_pixels(p), unmarked.data(), unmarked.size()), 0);
+}
+
+// The path: a line through the centres of the last 1000 frames, drawn over the balls and under
+// the panel. The marked molecule lies on the near plane (one unit a pixel) and moves 0.35 units a
+// frame along row 280, from column 200 under the panel's right edge.
+TEST_F(render_test, PathOfTheLastThousandFramesOverTheBallsUnderThePanel) {
+    brm = 3;
+    brmol = 3;
+    pr = 1;
+    molekul[0] = at_rest(7680.0 + 200.0, 4175.0 + 280.0, 2500.0);
+    // A ball the path crosses, drawn with its centre at (480, 290), radius 25: at z = 1250 the
+    // window is 3840..12160 by 2087.5..6612.5.
+    molekul[1] = at_rest(3840.0 + 480.0 * 13.0, 2087.5 + 290.0 * 4525.0 / 350.0, 1250.0);
+    molekul[2] = at_rest(500.0, 500.0, 100.0); // in the far top left corner
+    crtanje();
+    ASSERT_EQ(molekul[2].z, 2500.0);
+    obelezi();
+    ASSERT_EQ(oznacen, 2);
+    auto frames = [](int n) {
+        for (int frame = 0; frame < n; ++frame) {
+            molekul[2].x += 0.35;
+            crtanje();
+        }
+    };
+    frames(100);
+    int p = drawn_page();
+    // Under the panel (x 10 to 220), nothing of the path or the body.
+    EXPECT_EQ(count_view(p, 10, 230, 220, 324, yellow), 0);
+    EXPECT_EQ(view(p, 215, 280), 7);
+    EXPECT_EQ(view(p, 221, 280), yellow);
+
+    frames(1100);
+    ASSERT_EQ(oznacen, 2);
+    p = drawn_page();
+    // Frames 201 to 1200: columns 270 to 620; the body, radius 50, covers 570 on.
+    for (int x = 221; x < 270; ++x)
+        ASSERT_EQ(view(p, x, 280), 0) << x;
+    for (int x = 270; x <= 620; ++x)
+        ASSERT_EQ(view(p, x, 280), yellow) << x;
+    EXPECT_EQ(count_view(p, 221, 230, 569, 324, yellow), 570 - 270);
+    // The ball lies under the path, which runs through it in one row.
+    EXPECT_EQ(view(p, 470, 279), 9);
+    EXPECT_EQ(view(p, 470, 281), 9);
+
+    // t twice: the mark ends, and the next one, now the ball at (480, 290), starts a new path.
+    obelezi();
+    obelezi();
+    EXPECT_EQ(oznacen, 1);
+    crtanje();
+    p = drawn_page();
+    for (int x = 270; x < 455; ++x)
+        ASSERT_NE(view(p, x, 280), yellow) << x;
+    EXPECT_EQ(view(p, 470, 290), yellow);
+    reset_trag();
 }
 
 TEST_F(render_test, PanelOnlyWhenPrIsOne) {

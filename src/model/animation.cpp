@@ -9,10 +9,14 @@
 static constexpr int key_d = 100;
 static constexpr int key_D = 68; // also the scan code of F10, which getch hands over second
 static constexpr int key_esc = 27;
+static constexpr int key_t = 116; // also the scan code of Ctrl+Right
+static constexpr int key_T = 84;  // also the scan code of Shift+F1
 
 void simulacija() {
     // The table is never cleared: a run continues with the molecules of the last one.
     rnd();
+    // A run begins with no molecule marked and no path.
+    reset_trag();
     // The last code getch delivered; kept from frame to frame until the next one is read.
     int key = 0;
     for (;;) {
@@ -32,6 +36,10 @@ void simulacija() {
         if (!(r.flags & pc::zero_flag)) key = pc::getch();
         if (key == key_d || key == key_D) {
             pr = static_cast<std::int16_t>(pr * -1);
+            key = 0;
+        }
+        if (key == key_t || key == key_T) {
+            obelezi();
             key = 0;
         }
         // Esc is tested last: the frame it is read in has been computed and drawn in full.

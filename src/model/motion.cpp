@@ -15,5 +15,10 @@ void promenaxyz(int i) {
     for (int k = i; k <= brm - 2; ++k)
         molekul[k] = molekul[k + 1];
     --brm;
+    // The marked molecule moves down with the others, or is gone when it is the one that left.
+    if (oznacen == i)
+        oznacen = -1;
+    else if (oznacen > i)
+        --oznacen;
     rnd();
 }

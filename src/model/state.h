@@ -34,6 +34,10 @@ extern double T;           // temperature on the panel
 extern double masa;        // mass of one molecule, from Mr
 extern char inkey;         // scan code of the last key read by the menus
 extern molrec molekul[table_size];
+// The molecule the user follows (key t in the animation): its index in molekul, kept on it
+// through the depth sort and the shifts of the table when others leave; -1 when none is marked,
+// also after it has left the view itself. Reading it changes nothing of the simulation.
+extern int oznacen;
 
 // masa = Mr / (10^23 * 6.023), in that order; at program start and whenever Mr changes.
 void derive_masa();

@@ -15,6 +15,14 @@ void waitsync();
 void povelicini();
 // The depth sort's comparison: 1 when a's z is greater than b's, else -1 (also when equal).
 int poredi(const molrec* a, const molrec* b);
+// The t key of the animation, read where d is: with a molecule marked, ends the marking and
+// erases its path. Otherwise erases any path left behind and marks the drawn molecule that the
+// last frame put nearest the middle of the view; from the next frame on crtanje draws its body
+// in yellow and, after the balls and before the panel, the path of its centre over its last
+// 1000 frames. Changes nothing of the simulation.
+void obelezi();
+// No molecule marked and no path: the animation loop, at the start of every run.
+void reset_trag();
 // The statistics panel in the lower left corner of the view area: computes Vsr, Ek and T from
 // the first brmol records and draws them with their bars. Called by crtanje at the end of a
 // frame while pr is 1, with the viewport on the view area.

@@ -7,20 +7,47 @@
 // The page the last frame was drawn on; carries over from one animation run to the next.
 static int page = 0;
 
-// Draws molecule m as a shaded ball: the body, then the large and the small highlight, which
-// share one centre up and to the right of the body's. The vertical radii are three quarters of
-// the horizontal ones because the 640 x 350 screen's pixels are taller than wide.
-static void kugla(const molrec& m) {
+// The marked molecule's body and its path: yellow, the colour of what is highlighted elsewhere
+// in the program, which no ball and nothing of the panel uses.
+static constexpr int marked_color = 14;
+
+// The path of the marked molecule: the centres the frames drew it at, the last path_length of
+// them, oldest first from path_first. It stays drawn after the molecule has left the view, until
+// the next t.
+static constexpr int path_length = 1000;
+struct point {
+    int x, y;
+};
+static point path[path_length] = {};
+static int path_first = 0;
+static int path_count = 0;
+
+// Molecule m in perspective: its centre (sx, sy) in the view area's coordinates and its radius.
+struct projection {
+    double sx, sy, r;
+};
+static projection projekcija(const molrec& m) {
     // The window at depth z is stretched onto the whole picture: one unit is one pixel on the
     // near plane, the whole face of the box fills the picture on the far one.
     const double sx = ((m.x - xlo(m.z)) * 640.0) / (xmax - ((m.z * 2.0) * kx()) / zmax);
     const double sy = ((m.y - ylo(m.z)) * 350.0) / (ymax - ((m.z * 2.0) * ky()) / zmax);
-    const double r = m.z / 50.0;
+    return {sx, sy, m.z / 50.0};
+}
+
+// Draws molecule m as a shaded ball: the body in `body` (outline and fill), else the body's own
+// light blue with a blue outline, then the large and the small highlight, which share one centre
+// up and to the right of the body's. The vertical radii are three quarters of the horizontal ones
+// because the 640 x 350 screen's pixels are taller than wide.
+static void kugla(const molrec& m, int body = -1) {
+    const projection p = projekcija(m);
+    const double sx = p.sx;
+    const double sy = p.sy;
+    const double r = p.r;
     const int hx = static_cast<int>(sx + r / 3.0);
     const int hy = static_cast<int>(sy - r / 3.0);
 
-    pc::setfillstyle(pc::SOLID_FILL, 9);
-    pc::setcolor(1);
+    pc::setfillstyle(pc::SOLID_FILL, body < 0 ? 9 : body);
+    pc::setcolor(body < 0 ? 1 : body);
     pc::fillellipse(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(r),
                     static_cast<int>((r * 15.0) / 20.0));
 
@@ -33,6 +60,53 @@ static void kugla(const molrec& m) {
     pc::fillellipse(hx, hy, static_cast<int>(r / 5.0), static_cast<int>(((r / 5.0) * 15.0) / 20.0));
 }
 
+// The centre the frame draws the marked molecule at, added to its path.
+static void extend_path() {
+    const projection p = projekcija(molekul[oznacen]);
+    const point c = {static_cast<int>(p.sx), static_cast<int>(p.sy)};
+    if (path_count < path_length) {
+        path[(path_first + path_count) % path_length] = c;
+        ++path_count;
+    } else {
+        path[path_first] = c;
+        path_first = (path_first + 1) % path_length;
+    }
+}
+
+static void draw_path() {
+    pc::setcolor(marked_color);
+    for (int n = 1; n < path_count; ++n) {
+        const point& a = path[(path_first + n - 1) % path_length];
+        const point& b = path[(path_first + n) % path_length];
+        pc::line(a.x, a.y, b.x, b.y);
+    }
+    // A path of one frame is its point.
+    if (path_count == 1) pc::putpixel(path[path_first].x, path[path_first].y, marked_color);
+}
+
+void obelezi() {
+    const bool was_marked = oznacen >= 0;
+    reset_trag();
+    if (was_marked) return;
+    // The drawn molecule whose centre the last frame put nearest the middle of the picture.
+    const int drawn = brm < brmol ? brm : brmol;
+    double best = 0.0;
+    for (int i = 0; i < drawn; ++i) {
+        const projection p = projekcija(molekul[i]);
+        const double d = (p.sx - 320.0) * (p.sx - 320.0) + (p.sy - 175.0) * (p.sy - 175.0);
+        if (oznacen < 0 || d < best) {
+            oznacen = i;
+            best = d;
+        }
+    }
+}
+
+void reset_trag() {
+    oznacen = -1;
+    path_first = 0;
+    path_count = 0;
+}
+
 void waitsync() {}
 
 int poredi(const molrec* a, const molrec* b) { return a->z > b->z ? 1 : -1; }
@@ -41,14 +115,18 @@ void povelicini() {
     // Insertion sort: a record moves down only past strictly deeper ones, so records of equal
     // depth keep their order, and a nearly sorted table (the usual case from one frame to the
     // next) costs one comparison per record.
+    // The marked molecule's index goes with its record.
     for (int i = 1; i < brm; ++i) {
         const molrec m = molekul[i];
+        const bool marked = oznacen == i;
         int j = i;
         while (j > 0 && poredi(&molekul[j - 1], &m) > 0) {
             molekul[j] = molekul[j - 1];
+            if (oznacen == j - 1) oznacen = j;
             --j;
         }
         molekul[j] = m;
+        if (marked) oznacen = j;
     }
 }
 
@@ -70,9 +148,11 @@ void crtanje() {
     // Larger than the view area; the clipping trims it to the inside of the frame.
     pc::bar(0, 0, 638, 329);
     povelicini();
+    if (oznacen >= 0) extend_path();
     // Far to near: nearer balls cover farther ones.
     for (int i = 0; i < brmol; ++i)
-        kugla(molekul[i]);
+        kugla(molekul[i], i == oznacen ? marked_color : -1);
+    draw_path();
     if (pr == 1) dijagram();
 }
 
