@@ -52,6 +52,8 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.record_frames, 150);
     EXPECT_EQ(r.opts.stats, "s.csv");
 
+    r = parse({"--trace", "t.csv"});
+    EXPECT_EQ(r.opts.trace, "t.csv");
     r = parse({"--lang", "en"});
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
@@ -90,6 +92,7 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--lang=EN"}, "'EN'"},
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
+        {{"--trace"}, "'--trace'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -103,9 +106,9 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
 TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
     ASSERT_EQ(help.action, host::parse_result::done);
-    for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
-                             "--record", "--record-frames", "--stats", "--lang", "--help",
-                             "--version"}) {
+    for (const char* name :
+         {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen", "--record",
+          "--record-frames", "--stats", "--trace", "--lang", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -22,7 +22,7 @@
 #include "pc/clib.h"
 #include "pc/keyboard.h"
 #include "picture.h"
-#include "shell/program.h"
+#include "program_run.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ using films::decoded_film;
 using films::read_film;
 using fixtures::look;
 using fixtures::parsed;
+using fixtures::run_program;
 using pictures::read_png;
 using pictures::rgb_picture;
 using headless_test = fixtures::keyboard_fixture;
@@ -168,16 +169,6 @@ TEST(runtime_clock_test, RuntimeClockIsTheSeedOrTheTime) {
     EXPECT_TRUE(seed == before || seed == after) << seed;
 }
 
-// Runs the whole program headless on `script` with these options; it ends as the program ends.
-[[noreturn]] void run_program(host::options o, const std::string& script) {
-    o.headless = true;
-    if (o.seed < 0) o.seed = 1;
-    host::use_script(parsed(script));
-    host::start(o);
-    program_main();
-    host::quit(0);
-}
-
 // The film of a run holds every picture the screen showed, each once, as the script's shots of
 // the same run saw them, each lasting until the next one on the headless clock: the animation's
 // j-th look comes at j * 1000 / 70 ms, the menu takes no time, and a pause of 20 looks holds its
@@ -275,7 +266,8 @@ TEST_F(program_run_test, UnwritableFilesAreRefusedBeforeAnythingRuns) {
         std::string host::options::*field;
     };
     for (const row& r :
-         {row{"--record", &host::options::record}, row{"--stats", &host::options::stats}}) {
+         {row{"--record", &host::options::record}, row{"--stats", &host::options::stats},
+          row{"--trace", &host::options::trace}}) {
         SCOPED_TRACE(r.option);
         host::options o;
         o.*r.field = path("missing/out");

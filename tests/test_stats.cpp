@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "host/frames.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
 #include "host/stats.h"
@@ -25,6 +26,7 @@ class stats_test : public fixtures::folder_fixture {
     void SetUp() override {
         folder_fixture::SetUp();
         reset_state();
+        host::reset_frames();
         host::serve();
         host::use_script({});
         pc::reset_keyboard();

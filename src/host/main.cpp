@@ -25,6 +25,7 @@ bool paths_apart(const host::options& opts, std::string& error) {
     if (!opts.keys.empty() && opts.keys != "-") files.push_back({"--keys", opts.keys});
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
+    if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
     const std::size_t options_end = files.size();
     for (const std::string& shot : host::script_shots())
         files.push_back({"shot", shot});

@@ -23,6 +23,7 @@ constexpr const char* help_text =
     "  --record FILE       film everything the screen shows as an animated GIF\n"
     "  --record-frames N   end the film after N frames (1 to 9999999)\n"
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
+    "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
@@ -61,6 +62,7 @@ constexpr path_option paths[] = {
     {"--keys", "a file name, or -", &options::keys},
     {"--record", "a file name", &options::record},
     {"--stats", "a file name", &options::stats},
+    {"--trace", "a file name", &options::trace},
 };
 
 parse_result fail(std::string message) {

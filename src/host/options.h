@@ -16,6 +16,7 @@ struct options {
     std::string record;      // GIF film path; empty: none
     int record_frames = 0;   // 1..9999999 frames at most in the film; 0: no bound
     std::string stats;       // CSV path for the statistics of every frame; empty: none
+    std::string trace;       // CSV path for the marked molecule of every frame; empty: none
     std::string lang = "sr"; // the screens' texts: "sr" (the program's own) or "en"
 };
 

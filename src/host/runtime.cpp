@@ -18,11 +18,13 @@
 
 #include "host/display.h"
 #include "host/film.h"
+#include "host/frames.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/output.h"
 #include "host/screenshot.h"
 #include "host/stats.h"
+#include "host/trace.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "pc/keymap.h"
@@ -157,7 +159,8 @@ void start(const options& opts) {
         const char* option;
         const std::string& path;
     };
-    const named_output outputs[] = {{"--record", opts.record}, {"--stats", opts.stats}};
+    const named_output outputs[] = {
+        {"--record", opts.record}, {"--stats", opts.stats}, {"--trace", opts.trace}};
     std::string error;
     for (const named_output& o : outputs) {
         if (!o.path.empty() && !output_check(o.path, error)) {
@@ -188,6 +191,11 @@ void start(const options& opts) {
         quit(2);
     }
     on_quit(stats_close);
+    if (!opts.trace.empty() && !trace_open(opts.trace, error)) {
+        std::fprintf(stderr, "brownian: --trace: %s\n", error.c_str());
+        quit(2);
+    }
+    on_quit(trace_close);
     if (d->set_title) d->set_title("brownian");
     serve();
 }
@@ -234,7 +242,9 @@ namespace {
 
 // A frame of the animation, or of time while Pause holds the program.
 void look_frame(bool drawn) {
+    count_look(drawn);
     stats_look(drawn);
+    trace_look(drawn);
     check_stop();
     if (!current) return;
     age_title();
@@ -248,7 +258,7 @@ void look_frame(bool drawn) {
 
 // A turn of a read that waits; the display waits up to wait_ms (-1: until an event comes).
 void attend(int wait_ms) {
-    stats_look(false);
+    count_look(false);
     check_stop();
     if (current) {
         age_title();

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "host/frames.h"
 #include "host/output.h"
 #include "host/runtime.h"
 #include "model/state.h"
-#include "pc/graphics.h"
 #include "render/render.h"
 
 namespace host {
@@ -17,9 +17,6 @@ constexpr char header[] = "run,frame,brm,brmol,vsr,ek,t\n";
 struct stats_file {
     bool open = false;
     output out;
-    int run = 0;
-    long frame = 0;
-    bool between_runs = true; // a look has come since the last line that no run makes
 };
 stats_file stats;
 
@@ -43,25 +40,13 @@ bool stats_open(const std::string& path, std::string& error) {
 }
 
 void stats_look(bool drawn) {
-    if (!stats.open) return;
-    // An animation run draws each frame on one page while it shows the other; the menu, the about
-    // box and the dialog draw on the page they show, and the menu is read between two runs. So a
-    // frame that follows a look with the two pages the same begins a run.
-    if (!drawn) {
-        if (pc::getactivepage() == pc::getvisualpage()) stats.between_runs = true;
-        return;
-    }
-    if (stats.between_runs) {
-        stats.between_runs = false;
-        ++stats.run;
-        stats.frame = 0;
-    }
-    ++stats.frame;
+    if (!stats.open || !drawn) return;
+    const frame_number f = last_frame();
     const panel_stats s = statistike();
     // One write a line: a line is in the file whole or not at all, also in a pipe.
     char line[160];
-    const int n = std::snprintf(line, sizeof line, "%d,%ld,%d,%d,%.17g,%.17g,%.17g\n", stats.run,
-                                stats.frame, brm, brmol, s.Vsr, shown_ek(s.Ek), s.T);
+    const int n = std::snprintf(line, sizeof line, "%d,%ld,%d,%d,%.17g,%.17g,%.17g\n", f.run,
+                                f.frame, brm, brmol, s.Vsr, shown_ek(s.Ek), s.T);
     if (!output_write(stats.out, line, static_cast<std::size_t>(n))) stop();
 }
 

@@ -1,7 +1,7 @@
 // --stats: the statistics of every animation frame as data, one CSV line a frame:
 //   run,frame,brm,brmol,vsr,ek,t
-// run counts the animation's runs from 1, frame the frames of a run from 1; the values are
-// printed with 17 significant digits, so a double read back is the double written.
+// run counts the animation's runs from 1, frame the frames of a run from 1 (frames.h); the values
+// are printed with 17 significant digits, so a double read back is the double written.
 #pragma once
 
 #include <string>
@@ -11,9 +11,10 @@ namespace host {
 // start(), before the display opens: creates the file at path (replacing one there) and writes
 // the header line. On a fault answers false with one line in `error`.
 bool stats_open(const std::string& path, std::string& error);
-// The runtime, at every look at the keyboard; `drawn` for the look that follows each animation
-// frame, which writes one line of the panel's statistics (render.h statistike) with the state the
-// frame's drawing left. Nothing while no file is open.
+// The runtime, at the looks at the keyboard that do not wait, after count_look; `drawn` for the
+// look that follows each animation frame, which writes one line of the panel's statistics
+// (render.h statistike) with the state the frame's drawing left, numbered as frames.h counts.
+// Nothing while no file is open.
 void stats_look(bool drawn);
 // The quit path: flushes and closes the file.
 void stats_close();

@@ -52,6 +52,7 @@ check 2 "'-x'" -x
 check 2 "cannot read key script .: Is a directory" --headless --keys .
 check 2 "bad value 'de' for --lang (sr or en)" --lang de
 check 2 "'--lang' needs a value" --lang
+check 2 "bad value '' for --trace" --trace=
 
 # Key scripts, each with one fault: the file, the line and the word, and nothing is run (the
 # shot before the fault is never taken).

@@ -46,7 +46,7 @@ frames=$(identify stats/f.gif 2>/dev/null | wc -l)
 [ "$frames" -eq 12 ] || { echo "film of $frames frames, wanted 12"; fail=1; }
 
 # Unwritable files: one line naming the option and the file, status 2, nothing run.
-for option in --record --stats; do
+for option in --record --stats --trace; do
   timeout 10 "$brownian" --headless --keys run.keys "$option" missing/out >out.txt 2>err.txt
   got=$?
   [ "$got" -eq 2 ] || { echo "$option missing/out: status $got, wanted 2"; fail=1; }
