@@ -53,6 +53,10 @@ check 2 "cannot read key script .: Is a directory" --headless --keys .
 check 2 "bad value 'de' for --lang (sr or en)" --lang de
 check 2 "'--lang' needs a value" --lang
 check 2 "bad value '' for --trace" --trace=
+check 2 "--stats and --trace name the same file" --headless --stats same.csv --trace ./same.csv
+printf 'esc\n' >own.keys
+check 2 "--keys and --trace name the same file" --headless --keys own.keys --trace own.keys
+[ "$(cat own.keys)" = esc ] || { echo "--trace over the key script changed it"; fail=1; }
 
 # Key scripts, each with one fault: the file, the line and the word, and nothing is run (the
 # shot before the fault is never taken).
@@ -73,7 +77,9 @@ script "bad.keys:2: '\"abc' has no closing quote" '"abc\nright'
 script "holds a character no key types" '"caf\xc3\xa9"'
 script "bad.keys:2: 'shot' needs a file name" "shot"
 script "bad.keys:2: '\"\"' is not a file name" 'shot ""'
-printf 'right\nbogus\n' | check 2 "-:2: 'bogus' is not a key script word" --headless --keys -
+# Not a pipe into check, which would run it in a subshell whose failure is lost.
+check 2 "standard input:2: 'bogus' is not a key script word" --headless --keys - \
+  < <(printf 'right\nbogus\n')
 DISPLAY= check 1 "--headless"
 unset DISPLAY
 check 1 "--headless" --keys /dev/null
