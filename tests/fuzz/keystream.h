@@ -14,10 +14,11 @@ namespace keystream {
 
 // The keys that matter on some screen, and a few that matter on none.
 inline constexpr const char* keys[] = {
-    "left", "right",  "up",      "down", "enter",  "kpenter", "esc", "backspace", "d",   "D",
-    "f10",  "kpleft", "kpright", "kpup", "kpdown", "0",       "1",   "2",         "3",   "4",
-    "5",    "6",      "7",       "8",    "9",      "kp0",     "kp1", "kp2",       "kp3", "kp4",
-    "kp5",  "kp6",    "kp7",     "kp8",  "kp9",    "a",       "x",   "space",     "tab", "f1",
+    "left", "right", "up",  "down",  "enter",  "kpenter", "esc",  "backspace", "d",
+    "D",    "f10",   "t",   "T",     "kpleft", "kpright", "kpup", "kpdown",    "0",
+    "1",    "2",     "3",   "4",     "5",      "6",       "7",    "8",         "9",
+    "kp0",  "kp1",   "kp2", "kp3",   "kp4",    "kp5",     "kp6",  "kp7",       "kp8",
+    "kp9",  "a",     "x",   "space", "tab",    "f1",
 };
 inline constexpr int key_count = static_cast<int>(sizeof keys / sizeof keys[0]);
 inline constexpr int longest_wait = 256 - key_count;
