@@ -16,8 +16,7 @@ inline constexpr int shown_h = 480;
 constexpr int page_row(int y) { return ((2 * y + 1) * pc::screen_h) / (2 * shown_h); }
 
 // The page's rows (screen_w pixels each, of any pixel type) into the 640 x 480 picture `out`.
-template <typename pixel>
-void stretch_rows(const pixel* page, pixel* out) {
+template <typename pixel> void stretch_rows(const pixel* page, pixel* out) {
     for (int y = 0; y < shown_h; ++y) {
         const pixel* from = page + static_cast<std::size_t>(page_row(y)) * pc::screen_w;
         std::copy(from, from + pc::screen_w, out + static_cast<std::size_t>(y) * pc::screen_w);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/runtime.h"
+
 namespace host {
 
 namespace {
@@ -179,6 +181,29 @@ void output_abandon(output& out) {
 
 std::string output_fault(const output& out, int code) {
     return "writing " + out.name + ": " + std::strerror(code);
+}
+
+bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error) {
+    f.open = false;
+    if (!output_open(f.out, path, error)) return false;
+    f.open = true;
+    line_file_put(f, header, std::strlen(header));
+    return true;
+}
+
+void line_file_put(line_file& f, const char* line, std::size_t size) {
+    if (!f.open || output_write(f.out, line, size)) return;
+    const std::string why = output_fault(f.out, f.out.error);
+    output_abandon(f.out);
+    f.open = false;
+    lost(why + "; the " + f.what + " ends here");
+}
+
+void line_file_close(line_file& f) {
+    if (!f.open) return;
+    f.open = false;
+    std::string why;
+    if (!output_finish(f.out, why)) lost(why);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -40,6 +40,21 @@ void output_abandon(output& out);
 // One line for a fault of `out` with errno `code`: "writing NAME: REASON".
 std::string output_fault(const output& out, int code);
 
+// A file of lines, the statistics or the trace: its header written at open, each line with one
+// write (in the file whole or not at all, also in a pipe). A line that cannot be written ends
+// the file, said once ("...; the <what> ends here"); the run goes on, and its status will be 1.
+struct line_file {
+    const char* what = ""; // for the message: "statistics", "trace"
+    bool open = false;
+    output out;
+};
+// False with one line in `error` when the file cannot be made.
+bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error);
+// Nothing once the file has ended.
+void line_file_put(line_file& f, const char* line, std::size_t size);
+// The quit path: the file complete, or one line on why not.
+void line_file_close(line_file& f);
+
 // True when two paths name the same file: by device and inode where both exist, else by their
 // resolved paths ("-" is standard output, and only "-" is).
 bool same_file(const std::string& a, const std::string& b);
