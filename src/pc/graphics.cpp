@@ -101,7 +101,7 @@ void span(int y, int x0, int x1, int color) {
 
 // n bytes (n >= 1) of one colour at p. A ball's rows are short: up to 64 bytes are two or four
 // overlapping stores of the widest size that fits, cheaper than a call to memset.
-void run(std::uint8_t* p, int n, std::uint8_t color) {
+[[gnu::always_inline]] inline void run(std::uint8_t* p, int n, std::uint8_t color) {
     const std::uint64_t eight = 0x0101010101010101ull * color;
     if (n > 16) {
         if (n > 64) {
@@ -311,24 +311,38 @@ void shape_rows(std::uint64_t ta, std::uint64_t tb, int from, int to, ellipse_ro
 }
 
 // The rows of the shapes drawn lately. The balls of a frame come in few shapes, the same from
-// frame to frame, so their rows are worked out once.
+// frame to frame, so their rows are worked out once. A shape's place is a * 64 + b, modulo the
+// table: two shapes share one only when their a differ by a multiple of 16 and their b are
+// equal, which the balls' shapes (b three quarters of a) never are.
 constexpr int cached_a = 255;
 constexpr int cached_b = 63;
 struct cached_shape {
-    int a = -1;
-    int b = -1;
-    std::array<ellipse_row, cached_b + 1> rows;
+    bool kept = false; // all zero until first used: the table costs no memory before
+    int a = 0;
+    int b = 0;
+    std::array<ellipse_row, cached_b + 1> rows{};
 };
-std::array<cached_shape, 256> shapes;
+std::array<cached_shape, 1024> shapes;
 
 // The rows of a shape too wide or too tall for the cache, as far as they can be seen.
 std::array<ellipse_row, 32768> tall_rows;
 
-// One row of an ellipse that the clipping leaves whole, centred on p: the outline colour over
-// the whole row, then the fill over its middle.
+// One row of an ellipse that the clipping leaves whole, centred on p: the fill, then the
+// outline on either side of it; each pixel once.
 void whole_row(std::uint8_t* p, ellipse_row r, std::uint8_t fill, std::uint8_t edge) {
-    run(p - r.h, 2 * r.h + 1, edge);
-    if (r.inner >= 0) run(p - r.inner, 2 * r.inner + 1, fill);
+    if (r.inner < 0) {
+        run(p - r.h, 2 * r.h + 1, edge);
+        return;
+    }
+    run(p - r.inner, 2 * r.inner + 1, fill);
+    const int n = r.h - r.inner;
+    if (n == 1) { // most rows: one outline pixel at either end
+        p[-r.h] = edge;
+        p[r.h] = edge;
+        return;
+    }
+    run(p - r.h, n, edge);
+    run(p + r.inner + 1, n, edge);
 }
 
 // One row that the clipping may cut, in screen coordinates.
@@ -354,17 +368,19 @@ void fillellipse(int x, int y, int xradius, int yradius) {
     const rect& c = vga.clip;
     if (cx + a < c.left || cx - a > c.right || cy + b < c.top || cy - b > c.bottom) return;
 
-    // Only the rows |dy| from first to last can be seen: below first neither mirror row can.
-    int first = 0;
-    if (cy < c.top) first = c.top - cy;
-    if (cy > c.bottom) first = cy - c.bottom;
-    const int last = std::min(b, std::max(c.bottom - cy, cy - c.top));
+    // The rows the clipping leaves, top to bottom; screen row `row` is row |row - cy| of the
+    // shape, which is seen for |row - cy| from first to last.
+    const int top = std::max(cy - b, c.top);
+    const int bottom = std::min(cy + b, c.bottom);
+    const int first = cy < top ? top - cy : (cy > bottom ? cy - bottom : 0);
+    const int last = std::max(cy - top, bottom - cy);
 
     const ellipse_row* rows = nullptr;
     if (a <= cached_a && b <= cached_b) {
-        cached_shape& s = shapes[static_cast<std::size_t>(a * 67 + b) % shapes.size()];
-        if (s.a != a || s.b != b) {
+        cached_shape& s = shapes[static_cast<std::size_t>(a * 64 + b) % shapes.size()];
+        if (!s.kept || s.a != a || s.b != b) {
             shape_rows(ta, tb, 0, b, s.rows.data());
+            s.kept = true;
             s.a = a;
             s.b = b;
         }
@@ -377,18 +393,13 @@ void fillellipse(int x, int y, int xradius, int yradius) {
     const auto fill = static_cast<std::uint8_t>(vga.fill);
     const auto edge = static_cast<std::uint8_t>(vga.color);
     if (cx - a >= c.left && cx + a <= c.right) {
-        for (int dy = first; dy <= last; ++dy) {
-            if (cy - dy >= c.top && cy - dy <= c.bottom)
-                whole_row(active_row(cy - dy) + cx, rows[dy], fill, edge);
-            if (dy > 0 && cy + dy >= c.top && cy + dy <= c.bottom)
-                whole_row(active_row(cy + dy) + cx, rows[dy], fill, edge);
-        }
+        std::uint8_t* p = active_row(top) + cx;
+        for (int row = top; row <= bottom; ++row, p += screen_w)
+            whole_row(p, rows[std::abs(row - cy)], fill, edge);
         return;
     }
-    for (int dy = first; dy <= last; ++dy) {
-        clipped_row(cy - dy, cx, rows[dy], fill, edge);
-        if (dy > 0) clipped_row(cy + dy, cx, rows[dy], fill, edge);
-    }
+    for (int row = top; row <= bottom; ++row)
+        clipped_row(row, cx, rows[std::abs(row - cy)], fill, edge);
 }
 
 const std::uint8_t* page_pixels(int page) { return pages[page & 1]; }
