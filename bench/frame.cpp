@@ -28,9 +28,10 @@ void physics(benchmark::State& state) {
         std::copy(table.begin(), table.end(), std::begin(molekul));
         brm = live;
         pc::srand(bench_seed);
+        koordinate(0, brm);
         for (int i = 0; i < brmol - 1; ++i) {
-            for (int j = i + 1; j < brmol; ++j)
-                if (provsud(i, j) == 1) menjajbrz(i, j);
+            for (int j = dodir(i, i + 1); j < brmol; j = dodir(i, j + 1))
+                menjajbrz(i, j);
             promenaxyz(i);
         }
         promenaxyz(brmol - 1);

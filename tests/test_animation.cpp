@@ -3,6 +3,7 @@
 // each frame moves a molecule of velocity (1, 0, 0) by exactly one unit: its x counts frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include "host/keyscript.h"
 #include "host/runtime.h"
 #include "model/animation.h"
+#include "model/model.h"
 #include "model/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
@@ -288,6 +290,54 @@ TEST_F(animation_test, TFollowsOneMoleculeThroughTheSortAndTheEscapesOfOthers) {
     for (std::size_t n = 207; n < seen.size(); ++n) {
         EXPECT_EQ(seen[n].marked, -1);
         EXPECT_EQ(seen[n].yellow, 0);
+    }
+}
+
+// The pair loop's answers are provsud's: frames of crowded runs, with escapes and collisions in
+// most frames, leave the table as frames worked out pair by pair with provsud and sorted by depth
+// as the drawing sorts do.
+TEST_F(animation_test, PairLoopAnswersAsProvsud) {
+    struct row {
+        int w, h, poz;
+    };
+    for (const row& r : {row{641, 351, 1}, row{641, 351, 0}, row{2000, 1000, 3}}) {
+        SCOPED_TRACE(::testing::Message() << r.w << " x " << r.h << " poz " << r.poz);
+        xmax = static_cast<std::int16_t>(r.w);
+        ymax = static_cast<std::int16_t>(r.h);
+        poz = static_cast<std::int16_t>(r.poz);
+        brzmol = 30.0;
+        brm = 0;
+        brmol = 100;
+        pc::srand(5);
+        rnd();
+        std::vector<molrec> start(molekul, molekul + brm);
+
+        constexpr long frames = 200;
+        pc::srand(9);
+        std::vector<host::script_step> steps(2);
+        steps[0].kind = host::script_step::wait;
+        steps[0].count = frames - 1;
+        steps[1].kind = host::script_step::key;
+        steps[1].word = key_esc;
+        host::use_script(steps);
+        simulacija();
+        const std::vector<molrec> run(molekul, molekul + brm);
+
+        std::copy(start.begin(), start.end(), molekul);
+        brm = static_cast<std::int16_t>(start.size());
+        pc::srand(9);
+        for (long f = 0; f < frames; ++f) {
+            for (int i = 0; i < brmol - 1; ++i) {
+                for (int j = i + 1; j < brmol; ++j)
+                    if (provsud(i, j) == 1) menjajbrz(i, j);
+                promenaxyz(i);
+            }
+            promenaxyz(brmol - 1);
+            std::stable_sort(molekul, molekul + brm,
+                             [](const molrec& a, const molrec& b) { return a.z < b.z; });
+        }
+        ASSERT_EQ(static_cast<std::size_t>(brm), run.size());
+        EXPECT_EQ(std::memcmp(molekul, run.data(), run.size() * sizeof(molrec)), 0);
     }
 }
 

@@ -176,6 +176,35 @@ TEST_F(model_test, ContactAtMostOneHundredApartWithDepthScaled) {
     EXPECT_EQ(provsud(5, 5), 1);
 }
 
+// The animation's row scan answers as provsud does, from every start of every row, on tables
+// whose coordinates come from a few values, so that many partners lie exactly 100 apart (along
+// one axis, in depth alone, or 60 and 80) or just beyond, in depth layers far apart from each
+// other; records past brmol would touch but are no partners.
+TEST_F(model_test, RowScanFindsTheFirstPartnerProvsudFinds) {
+    const double values[] = {0.0, 60.0, 80.0, 100.0, std::nextafter(100.0, inf), 160.0, 200.0};
+    draws seq{7};
+    auto value = [&] { return values[seq.next() % 7]; };
+    for (int p : {1, 0, 2, 4}) {
+        SCOPED_TRACE(::testing::Message() << "poz " << p);
+        poz = static_cast<std::int16_t>(p);
+        brm = 100;
+        brmol = 93;
+        for (int k = 0; k < brmol; ++k)
+            molekul[k] =
+                mol(value(), value(), (value() + 1000.0 * (seq.next() % 8)) / std::max(p, 1));
+        for (int k = brmol; k < brm; ++k)
+            molekul[k] = molekul[k - brmol];
+        koordinate(0, brm);
+        int hits = 0;
+        for (int i = 0; i < brmol - 1; ++i)
+            for (int from = i + 1; from <= brmol; ++from) {
+                ASSERT_EQ(dodir(i, from), dodir_plain(i, from)) << i << " from " << from;
+                hits += dodir(i, from) < brmol;
+            }
+        EXPECT_GT(hits, 0);
+    }
+}
+
 // ---- Collision response ----
 
 // The narrowest box: its view is the whole box, so the pairs below lie inside it.

@@ -13,5 +13,15 @@ void promenaxyz(int i);
 // 1 when molecules a and b lie at most 100 units apart (z difference times poz), else 0.
 int provsud(int a, int b);
 
+// The tests of the animation's row i from partner `from` on: the first j, from <= j < brmol,
+// for which provsud(i, j) answers 1, or brmol when none does. The partners' coordinates are read
+// from a copy, eight at a time, which koordinate takes and promenaxyz keeps as it moves records.
+int dodir(int i, int from);
+// The same answer from provsud itself, on the table; dodir's way on processors without AVX.
+int dodir_plain(int i, int from);
+// Copies the coordinates of records from .. to - 1 into the copy that dodir reads. Called by the
+// animation loop before the pair tests of every frame and by promenaxyz for what it moves.
+void koordinate(int from, int to);
+
 // Collision response of the touching pair a < b: new, opposite velocities, then one step each.
 void menjajbrz(int a, int b);

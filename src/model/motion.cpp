@@ -8,7 +8,10 @@ void promenaxyz(int i) {
     m.x = m.x + m.vx * brzmol;
     m.y = m.y + m.vy * brzmol;
     m.z = m.z + (m.vz * poz) * brzmol;
-    if (provera(m.x, m.y, m.z) != 1) return;
+    if (provera(m.x, m.y, m.z) != 1) {
+        koordinate(i, i + 1);
+        return;
+    }
 
     // The molecule has left the view: the later records move down one place, keeping their
     // order, and a new molecule tops the table up again.
@@ -21,4 +24,5 @@ void promenaxyz(int i) {
     else if (oznacen > i)
         --oznacen;
     rnd();
+    koordinate(i, brm);
 }
