@@ -89,32 +89,20 @@ int plane_bits(int color) { return color & 15; }
 
 std::uint8_t* active_row(int y) { return pages[vga.active] + y * screen_w; }
 
-// One row from x0 to x1 (screen coordinates, x0 <= x1), clipped.
-void span(int y, int x0, int x1, int color) {
-    const rect& c = vga.clip;
-    if (y < c.top || y > c.bottom) return;
-    x0 = std::max(x0, c.left);
-    x1 = std::min(x1, c.right);
-    if (x0 > x1) return;
-    std::memset(active_row(y) + x0, color, static_cast<std::size_t>(x1 - x0 + 1));
-}
-
-// n bytes (n >= 1) of one colour at p. A ball's rows are short: up to 64 bytes are two or four
-// overlapping stores of the widest size that fits, cheaper than a call to memset.
+// n bytes (n >= 1) of one colour at p. A ball's rows are short: up to 128 bytes are stores of
+// the widest size that fits, the last one overlapping the one before, cheaper than a call to
+// memset.
 [[gnu::always_inline]] inline void run(std::uint8_t* p, int n, std::uint8_t color) {
     const std::uint64_t eight = 0x0101010101010101ull * color;
-    if (n > 16) {
-        if (n > 64) {
+    if (n >= 16) {
+        if (n > 128) {
             std::memset(p, color, static_cast<std::size_t>(n));
             return;
         }
         const std::uint64_t sixteen[2] = {eight, eight};
-        std::memcpy(p, sixteen, 16);
+        for (int k = 0; k < n - 16; k += 16)
+            std::memcpy(p + k, sixteen, 16);
         std::memcpy(p + n - 16, sixteen, 16);
-        if (n > 32) {
-            std::memcpy(p + 16, sixteen, 16);
-            std::memcpy(p + n - 32, sixteen, 16);
-        }
         return;
     }
     if (n >= 8) {
@@ -131,6 +119,16 @@ void span(int y, int x0, int x1, int color) {
     } else {
         *p = color;
     }
+}
+
+// One row from x0 to x1 (screen coordinates, x0 <= x1), clipped.
+void span(int y, int x0, int x1, int color) {
+    const rect& c = vga.clip;
+    if (y < c.top || y > c.bottom) return;
+    x0 = std::max(x0, c.left);
+    x1 = std::min(x1, c.right);
+    if (x0 > x1) return;
+    run(active_row(y) + x0, x1 - x0 + 1, static_cast<std::uint8_t>(color));
 }
 
 void plot(int x, int y, int color) {
@@ -345,15 +343,22 @@ void whole_row(std::uint8_t* p, ellipse_row r, std::uint8_t fill, std::uint8_t e
     run(p + r.inner + 1, n, edge);
 }
 
-// One row that the clipping may cut, in screen coordinates.
-void clipped_row(int y, int cx, ellipse_row r, int fill, int edge) {
+// One row that the clipping cuts, centred on column cx of the row at `row`: the parts of the
+// fill and of the outline's two ends that lie from column left to column right.
+void clipped_row(std::uint8_t* row, int cx, ellipse_row r, int left, int right, std::uint8_t fill,
+                 std::uint8_t edge) {
+    auto part = [&](int x0, int x1, std::uint8_t color) {
+        x0 = std::max(x0, left);
+        x1 = std::min(x1, right);
+        if (x0 <= x1) run(row + x0, x1 - x0 + 1, color);
+    };
     if (r.inner < 0) {
-        span(y, cx - r.h, cx + r.h, edge);
+        part(cx - r.h, cx + r.h, edge);
         return;
     }
-    span(y, cx - r.inner, cx + r.inner, fill);
-    span(y, cx - r.h, cx - r.inner - 1, edge);
-    span(y, cx + r.inner + 1, cx + r.h, edge);
+    part(cx - r.inner, cx + r.inner, fill);
+    part(cx - r.h, cx - r.inner - 1, edge);
+    part(cx + r.inner + 1, cx + r.h, edge);
 }
 
 } // namespace
@@ -398,8 +403,11 @@ void fillellipse(int x, int y, int xradius, int yradius) {
             whole_row(p, rows[std::abs(row - cy)], fill, edge);
         return;
     }
-    for (int row = top; row <= bottom; ++row)
-        clipped_row(row, cx, rows[std::abs(row - cy)], fill, edge);
+    const int left = c.left;
+    const int right = c.right;
+    std::uint8_t* p = active_row(top);
+    for (int row = top; row <= bottom; ++row, p += screen_w)
+        clipped_row(p, cx, rows[std::abs(row - cy)], left, right, fill, edge);
 }
 
 const std::uint8_t* page_pixels(int page) { return pages[page & 1]; }
