@@ -290,18 +290,26 @@ TEST_F(graphics_test, SetrgbpaletteKeepsTheTopSixBitsOfEachChannel) {
     EXPECT_EQ(pc::palette_rgb(3), 0x00AAAAu); // the other entries stay
 }
 
+// Both conversions, 16 pixels at a time (on processors with SSSE3) and the plain one it falls
+// back on, show every pixel of the visual page through the palette: every colour beside every
+// other, on page 1 while page 0 is active.
 TEST_F(graphics_test, ConvertVisualShowsEveryPixelThroughThePalette) {
     pc::setrgbpalette(2, 20, 40, 255);
-    for (int c = 0; c < 16; ++c)
-        pc::putpixel(c, 0, c);
-    pc::putpixel(639, 349, 2);
-    std::vector<pc::rgb> shown(pc::screen_w * pc::screen_h, 0x123456);
-    pc::convert_visual(shown.data());
-    for (int c = 0; c < 16; ++c)
-        EXPECT_EQ(shown[c], pc::palette_rgb(c)) << "colour " << c;
-    EXPECT_EQ(shown[2], 0x1428FFu);
-    EXPECT_EQ(shown.back(), 0x1428FFu);
-    EXPECT_EQ(shown[pc::screen_w], 0x000000u);
+    pc::setrgbpalette(15, 3, 130, 66);
+    pc::setactivepage(1);
+    for (int y = 0; y < pc::screen_h; ++y)
+        for (int x = 0; x < pc::screen_w; ++x)
+            pc::putpixel(x, y, (x * 7 + y * 3 + x / 16) % 16);
+    pc::setactivepage(0);
+    pc::setvisualpage(1);
+    for (auto convert : {pc::convert_visual, pc::convert_visual_plain}) {
+        std::vector<pc::rgb> shown(pc::screen_w * pc::screen_h, 0x123456);
+        convert(shown.data());
+        for (int i = 0; i < pc::screen_w * pc::screen_h; ++i)
+            ASSERT_EQ(shown[i], pc::palette_rgb(pc::page_pixels(1)[i])) << "pixel " << i;
+        EXPECT_EQ(shown[14], 0x1428FFu); // (14, 0) has colour 2
+        EXPECT_EQ(shown[9], 0x008241u);  // (9, 0) has colour 15
+    }
 }
 
 // ---- fillellipse ----------------------------------------------------------------------------

@@ -451,14 +451,18 @@ __attribute__((target("ssse3"))) static void convert_16(const std::uint8_t* p, r
 #endif
 
 void convert_visual(rgb* out) {
-    const std::uint8_t* p = pages[vga.visual];
 #if defined(__x86_64__)
     static const bool have_ssse3 = __builtin_cpu_supports("ssse3");
     if (have_ssse3) {
-        convert_16(p, out, vga.shown);
+        convert_16(pages[vga.visual], out, vga.shown);
         return;
     }
 #endif
+    convert_visual_plain(out);
+}
+
+void convert_visual_plain(rgb* out) {
+    const std::uint8_t* p = pages[vga.visual];
     const rgb* l = vga.shown.shown.data();
     for (int i = 0; i < screen_w * screen_h; ++i)
         out[i] = l[p[i]];

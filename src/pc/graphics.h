@@ -74,5 +74,7 @@ const std::uint8_t* page_pixels(int page); // screen_w * screen_h indices, row b
 rgb palette_rgb(int index);
 // The visual page through the palette into `out` (screen_w * screen_h pixels).
 void convert_visual(rgb* out);
+// The same, a pixel at a time: what convert_visual does on processors without SSSE3.
+void convert_visual_plain(rgb* out);
 
 } // namespace pc
