@@ -1,8 +1,9 @@
 // The balls of one frame, 100 molecules of a seeded run projected as crtanje projects them, drawn
-// three ways on a 640 x 350 screen, each time after clearing the view area and clipped to it: by
-// crtanje itself (without the panel), by SDL2_gfx on SDL's software renderer, and by memset of
-// exactly the runs of pixels that our ellipses cover (the floor: what writing those pixels costs at
-// the least).
+// on a 640 x 350 screen after clearing the view area and clipped to it: by crtanje itself
+// (without the panel); by SDL2_gfx on SDL's software renderer, the peer, whose pixels are counted
+// where they differ from ours; and the floor, one memset of as many bytes as the frame writes at
+// the least (the cleared view area and every pixel of every ellipse, overdraw counted), on a
+// buffer that stays in the cache.
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
 #include <benchmark/benchmark.h>
@@ -94,9 +95,12 @@ void add_runs(const ellipse& e, std::vector<pixel_run>& runs) {
     }
 }
 
+constexpr int view_w = view_right - view_left + 1;
+constexpr int view_h = view_bottom - view_top + 1;
+
 void clear_view(std::uint8_t* page) {
     for (int y = view_top; y <= view_bottom; ++y)
-        std::memset(page + y * pc::screen_w + view_left, 0, view_right - view_left + 1);
+        std::memset(page + y * pc::screen_w + view_left, 0, view_w);
 }
 
 // The frame of the running scene, drawn once by crtanje (the table stays in depth order).
@@ -120,26 +124,30 @@ void balls_floor(benchmark::State& state) {
     std::vector<pixel_run> runs;
     for (const ellipse& e : frame_ellipses())
         add_runs(e, runs);
+    // The runs must be the pixels crtanje draws, or their count means nothing.
     std::vector<std::uint8_t> page(static_cast<std::size_t>(pc::screen_w) * pc::screen_h, 0);
-    auto draw = [&] {
-        clear_view(page.data());
-        for (const pixel_run& r : runs)
-            std::memset(page.data() + r.offset, r.color, static_cast<std::size_t>(r.length));
-    };
-    // The same pixels as ours, or the comparison means nothing.
-    draw();
+    clear_view(page.data());
+    std::size_t ball_bytes = 0;
+    for (const pixel_run& r : runs) {
+        std::memset(page.data() + r.offset, r.color, static_cast<std::size_t>(r.length));
+        ball_bytes += static_cast<std::size_t>(r.length);
+    }
     const std::uint8_t* ours = pc::page_pixels(drawn_page());
     for (int y = view_top; y <= view_bottom; ++y)
         if (std::memcmp(page.data() + y * pc::screen_w + view_left,
-                        ours + y * pc::screen_w + view_left, view_right - view_left + 1) != 0) {
-            state.SkipWithError("the floor's runs are not the pixels crtanje draws");
+                        ours + y * pc::screen_w + view_left, view_w) != 0) {
+            state.SkipWithError("the ellipses' runs are not the pixels crtanje draws");
             return;
         }
+    const std::size_t bytes = static_cast<std::size_t>(view_w) * view_h + ball_bytes;
+    std::vector<std::uint8_t> buffer(bytes);
     for (auto _ : state) {
-        draw();
+        std::memset(buffer.data(), 0, buffer.size());
+        benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    state.counters["runs"] = static_cast<double>(runs.size());
+    state.counters["ball_bytes"] = static_cast<double>(ball_bytes);
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(balls_floor)->ComputeStatistics("min", fastest);
 
@@ -154,8 +162,7 @@ void balls_sdl2_gfx(benchmark::State& state) {
         if (surface) SDL_FreeSurface(surface);
         return;
     }
-    const SDL_Rect view{view_left, view_top, view_right - view_left + 1,
-                        view_bottom - view_top + 1};
+    const SDL_Rect view{view_left, view_top, view_w, view_h};
     SDL_RenderSetClipRect(renderer, &view);
     auto channel = [](int index, int shift) {
         return static_cast<Uint8>(pc::palette_rgb(index) >> shift & 0xFF);
@@ -181,6 +188,16 @@ void balls_sdl2_gfx(benchmark::State& state) {
         return failed;
     };
     if (draw() != 0) state.SkipWithError(SDL_GetError());
+    // The pixels of the view area that SDL2_gfx draws in another colour than crtanje does.
+    const std::uint8_t* ours = pc::page_pixels(drawn_page());
+    int differing = 0;
+    for (int y = view_top; y <= view_bottom; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = view_left; x <= view_right; ++x)
+            differing += (row[x] & 0xFFFFFFu) != pc::palette_rgb(ours[y * pc::screen_w + x]);
+    }
+    state.counters["differing_pixels"] = differing;
     for (auto _ : state) {
         draw();
         benchmark::DoNotOptimize(surface->pixels);

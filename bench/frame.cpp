@@ -1,5 +1,5 @@
 // The parts of one animation frame at 100 molecules, whole headless frames at 2 to 100
-// molecules, and the conversion of the visual page beside a memcpy of the same size.
+// molecules, and the conversion of the visual page beside writing its output alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,19 +86,18 @@ void convert(benchmark::State& state) {
 }
 BENCHMARK(convert)->ComputeStatistics("min", fastest);
 
-// A copy of the converted frame's size: what the conversion costs at the least.
-void convert_memcpy(benchmark::State& state) {
-    std::vector<pc::rgb> in(frame_pixels, 0x5555FFu);
+// The conversion's floor: writing its output, 896 000 bytes, with memset.
+void convert_floor(benchmark::State& state) {
     std::vector<pc::rgb> out(frame_pixels);
     for (auto _ : state) {
-        std::memcpy(out.data(), in.data(), out.size() * sizeof(pc::rgb));
+        std::memset(out.data(), 0, out.size() * sizeof(pc::rgb));
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(out.size() * sizeof(pc::rgb)));
 }
-BENCHMARK(convert_memcpy)->ComputeStatistics("min", fastest);
+BENCHMARK(convert_floor)->ComputeStatistics("min", fastest);
 
 } // namespace
 

@@ -1,5 +1,6 @@
-// Runs the benchmarks on the headless display, then prints the figures side by side: our balls
-// against the floor and SDL2_gfx, whole frames by molecule count, the conversion against memcpy.
+// Runs the benchmarks on the headless display, then prints each figure beside its floor or its
+// peer, from the same run: our balls against one memset of the bytes the frame writes and
+// against SDL2_gfx, the conversion against writing its output, whole frames by molecule count.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,7 +17,8 @@
 namespace {
 
 std::map<std::string, double> times_us;
-bool failed = false; // a benchmark stopped with an error
+std::map<std::string, double> counters; // "benchmark/counter"
+bool failed = false;                    // a benchmark stopped with an error
 
 // The console's report, and each benchmark's time kept for the summary: the fastest of its
 // repetitions when it has several, else its one run.
@@ -31,6 +33,8 @@ class keeping_reporter : public benchmark::ConsoleReporter {
                 continue;
             }
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
+            for (const auto& [name, counter] : r.counters)
+                counters[r.run_name.str() + "/" + name] = counter.value;
             times_us[r.run_name.str()] =
                 r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e6;
         }
@@ -46,15 +50,33 @@ std::string ratio(double a, double b) {
     return text;
 }
 
-// The figures side by side; "0.0" for a benchmark that did not run (--benchmark_filter).
+// A counter of this run, 0 when its benchmark did not run.
+double counter(const std::string& name) {
+    const auto it = counters.find(name);
+    return it == counters.end() ? 0.0 : it->second;
+}
+
+// The figures beside their floors and peers; "0.0" for a benchmark that did not run
+// (--benchmark_filter).
 void summary() {
     const double ours = measured_us("balls_ours");
     const double floor = measured_us("balls_floor");
     const double gfx = measured_us("balls_sdl2_gfx");
-    std::printf("\nclear + 100 balls: ours %.1f us, floor %.1f us, SDL2_gfx %.1f us\n", ours, floor,
-                gfx);
-    std::printf("  ours / floor = %s, SDL2_gfx / ours = %s\n", ratio(ours, floor).c_str(),
-                ratio(gfx, ours).c_str());
+    const double bytes = counter("balls_floor/bytes");
+    const double ball_bytes = counter("balls_floor/ball_bytes");
+    const double differing = counter("balls_sdl2_gfx/differing_pixels");
+    std::printf("\nclear + 100 balls: ours %.1f us\n", ours);
+    std::printf("  floor %.1f us, one memset of the %.0f bytes the frame writes (%.0f cleared, "
+                "%.0f of balls): ours / floor = %s\n",
+                floor, bytes, bytes - ball_bytes, ball_bytes, ratio(ours, floor).c_str());
+    std::printf("  SDL2_gfx %.1f us, %.0f pixels (%.2f %% of the view area) drawn differently: "
+                "SDL2_gfx / ours = %s\n",
+                gfx, differing, 100.0 * differing / (638.0 * 328.0), ratio(gfx, ours).c_str());
+    const double conv = measured_us("convert");
+    const double conv_floor = measured_us("convert_floor");
+    std::printf("conversion of a page: %.1f us\n", conv);
+    std::printf("  floor %.1f us, writing its 896000 output bytes: ours / floor = %s\n", conv_floor,
+                ratio(conv, conv_floor).c_str());
     std::printf("physics of a frame at 100 molecules: %.1f us; crtanje with the panel: %.1f us\n",
                 measured_us("physics"), measured_us("scene_with_panel"));
     std::printf("whole headless frame (physics, crtanje with the panel, key test):\n");
@@ -63,10 +85,6 @@ void summary() {
         std::printf("  %3d molecules: %6.1f us, %8.0f frames/s\n", count, us,
                     us > 0 ? 1e6 / us : 0.0);
     }
-    const double conv = measured_us("convert");
-    const double copy = measured_us("convert_memcpy");
-    std::printf("conversion of a page: %.1f us, memcpy of its size %.1f us, ratio %s\n", conv, copy,
-                ratio(conv, copy).c_str());
 }
 
 } // namespace
