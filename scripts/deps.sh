@@ -4,10 +4,11 @@
 set -euo pipefail
 
 run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev hershey-fonts-data
-  console-setup-linux gzip libgif-dev)
+  console-setup-linux gzip)
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file, which CPack runs on the binaries.
 package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
-test_pkgs=("${package_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
+# giflib: the tests read the films back with a GIF reader not the program's own.
+test_pkgs=("${package_pkgs[@]}" libgif-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
   libclang-rt-14-dev xvfb xauth xdotool openbox imagemagick time desktop-file-utils groff-base man-db
   lintian)
 

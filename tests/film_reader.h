@@ -1,5 +1,5 @@
 // A GIF film decoded as a viewer shows it: the whole screen after each frame, with the frame's
-// delay, place and colour table.
+// delay, place and colour table, and the film's comments.
 #pragma once
 
 #include <gif_lib.h>
@@ -26,6 +26,7 @@ struct decoded_film {
     int width = 0, height = 0;
     int table_size = 0; // entries of the global colour table
     bool loops = false;
+    std::string comment; // the text of its comments
     std::vector<shown_frame> frames;
 };
 
@@ -55,6 +56,9 @@ inline bool read_film(const std::string& path, decoded_film& film) {
             if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
                 std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0)
                 film.loops = true;
+            if (b.Function == COMMENT_EXT_FUNC_CODE)
+                film.comment.append(reinterpret_cast<const char*>(b.Bytes),
+                                    static_cast<std::size_t>(b.ByteCount));
         }
         GraphicsControlBlock gcb;
         gcb.DelayTime = 0;

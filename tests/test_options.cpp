@@ -23,9 +23,10 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.scale, 1);
     EXPECT_FALSE(r.opts.fullscreen);
     EXPECT_EQ(r.opts.lang, "sr");
+    EXPECT_FALSE(r.opts.raw_pictures);
 
     r = parse({"--headless", "--keys", "k.txt", "--seed", "5", "--fps", "0", "--scale", "8",
-               "--fullscreen"});
+               "--fullscreen", "--raw-pictures"});
     ASSERT_EQ(r.action, host::parse_result::run) << r.message;
     EXPECT_TRUE(r.opts.headless);
     EXPECT_EQ(r.opts.keys, "k.txt");
@@ -33,6 +34,7 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.frames_per_s, 0);
     EXPECT_EQ(r.opts.scale, 8);
     EXPECT_TRUE(r.opts.fullscreen);
+    EXPECT_TRUE(r.opts.raw_pictures);
 
     r = parse({"--seed=65535", "--fps=1000", "--scale=1", "--keys=-", "--seed", "0"});
     ASSERT_EQ(r.action, host::parse_result::run) << r.message;
@@ -83,6 +85,7 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--scale", "0"}, "'0'"},
         {{"--scale=9"}, "'9'"},
         {{"--headless=1"}, "'--headless'"},
+        {{"--raw-pictures=no"}, "'--raw-pictures'"},
         {{"--help=x"}, "'--help'"},
         {{"--record"}, "'--record'"},
         {{"--stats="}, "''"},
@@ -108,7 +111,8 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name :
          {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen", "--record",
-          "--record-frames", "--stats", "--trace", "--lang", "--help", "--version"}) {
+          "--record-frames", "--raw-pictures", "--stats", "--trace", "--lang", "--help",
+          "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -169,11 +169,12 @@ TEST(runtime_clock_test, RuntimeClockIsTheSeedOrTheTime) {
     EXPECT_TRUE(seed == before || seed == after) << seed;
 }
 
-// The film of a run holds every picture the screen showed, each once, as the script's shots of
-// the same run saw them, each lasting until the next one on the headless clock: the animation's
-// j-th look comes at j * 1000 / 70 ms, the menu takes no time, and a pause of 20 looks holds its
-// frame through them.
-TEST_F(program_run_test, ARunsFilmIsItsPicturesFrameByFrame) {
+// The film of a run shows the pictures the script's shots of the same run saw, in order, at 4:3
+// (each row a row of the page, in order) or with raw pictures as they are, each from when it
+// came on the headless clock, within 3/100 s: the animation's j-th look comes at j * 1000 / 70
+// ms and the menu takes no time. Pictures closer than 2/100 s give way to the next; the frame held
+// through a pause of 20 looks is in the film, and the film lasts the run's time.
+TEST_F(program_run_test, ARunsFilmShowsItsPicturesInOrder) {
     std::string script;
     std::vector<int> look_of_shot; // the animation's look each shot is taken at; 0 in the menu
     int look = 0;
@@ -203,36 +204,58 @@ TEST_F(program_run_test, ARunsFilmIsItsPicturesFrameByFrame) {
     shot();
     script += " esc";
     shot(); // the menu again, at once
-    const int last_look = look;
+    const int end_ms = look * 1000 / 70;
 
-    host::options o;
-    o.record = path("run.gif");
-    EXPECT_EXIT(run_program(o, script), ::testing::ExitedWithCode(0), "");
+    for (const bool raw : {false, true}) {
+        SCOPED_TRACE(raw ? "raw pictures" : "4:3");
+        host::options o;
+        o.record = path(raw ? "raw.gif" : "run.gif");
+        o.raw_pictures = raw;
+        EXPECT_EXIT(run_program(o, script), ::testing::ExitedWithCode(0), "");
 
-    // The shots, each picture once, with the time it came.
-    std::vector<rgb_picture> shots;
-    std::vector<int> came_ms;
-    for (std::size_t n = 0; n < look_of_shot.size(); ++n) {
-        rgb_picture p = read_png(path(("s" + std::to_string(n) + ".png").c_str()));
-        if (!shots.empty() && p == shots.back()) continue;
-        shots.push_back(std::move(p));
-        came_ms.push_back(look_of_shot[n] * 1000 / 70);
-    }
-    // Nothing moved during the pause: the shot in it is the frame it began in.
-    EXPECT_TRUE(read_png(path(("s" + std::to_string(paused_shot) + ".png").c_str())) ==
-                read_png(path(("s" + std::to_string(paused_shot + 1) + ".png").c_str())));
-    came_ms.push_back(last_look * 1000 / 70); // the end of the film
+        // The shots, each picture once, with the time it came.
+        std::vector<rgb_picture> shots;
+        std::vector<int> came_ms;
+        std::size_t paused = 0;
+        for (std::size_t n = 0; n < look_of_shot.size(); ++n) {
+            rgb_picture p = read_png(path(("s" + std::to_string(n) + ".png").c_str()));
+            if (n == paused_shot + 1) {
+                // Nothing moved during the pause: the shot in it is the frame it began in.
+                EXPECT_TRUE(p == shots.back());
+                paused = shots.size() - 1;
+            }
+            if (!shots.empty() && p == shots.back()) continue;
+            shots.push_back(std::move(p));
+            came_ms.push_back(look_of_shot[n] * 1000 / 70);
+        }
+        ASSERT_GE(shots.size(), 8u);
 
-    decoded_film film;
-    ASSERT_TRUE(read_film(o.record, film));
-    ASSERT_EQ(film.frames.size(), shots.size());
-    ASSERT_GE(shots.size(), 8u);
-    for (std::size_t n = 0; n < shots.size(); ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(film.frames[n].screen == shots[n]);
-        // Hundredths from the start, rounded, so that the film's time adds up.
-        const int delay_cs = (came_ms[n + 1] + 5) / 10 - (came_ms[n] + 5) / 10;
-        EXPECT_EQ(film.frames[n].delay_cs, delay_cs);
+        decoded_film film;
+        ASSERT_TRUE(read_film(o.record, film));
+        EXPECT_EQ(film.width, 640);
+        EXPECT_EQ(film.height, raw ? 350 : 480);
+        std::size_t next_shot = 0;
+        int start_cs = 0;
+        bool paused_seen = false;
+        for (std::size_t n = 0; n < film.frames.size(); ++n) {
+            SCOPED_TRACE(n);
+            const rgb_picture& frame = film.frames[n].screen;
+            auto shows = [&](const rgb_picture& candidate) {
+                return raw ? frame == candidate
+                           : pictures::rows_shown(frame, candidate).size() == 480;
+            };
+            while (next_shot < shots.size() && !shows(shots[next_shot]))
+                ++next_shot;
+            ASSERT_LT(next_shot, shots.size()) << "a frame that is no shot, or out of order";
+            EXPECT_LE(std::abs(10 * start_cs - came_ms[next_shot]), 30) << start_cs;
+            paused_seen = paused_seen || next_shot == paused;
+            ++next_shot;
+            EXPECT_GE(film.frames[n].delay_cs, 2);
+            start_cs += film.frames[n].delay_cs;
+        }
+        EXPECT_TRUE(paused_seen);
+        EXPECT_LE(std::abs(10 * start_cs - end_ms), 10) << start_cs << " hundredths";
+        EXPECT_EQ(film.comment, "brownian: " + std::to_string(end_ms) + " ms of the screen");
     }
 }
 
@@ -240,7 +263,8 @@ TEST_F(program_run_test, ARunsFilmIsItsPicturesFrameByFrame) {
 TEST_F(program_run_test, SigtermLeavesACompleteFilm) {
     host::options o;
     o.record = path("term.gif");
-    o.frames_per_s = 0;
+    // The headless clock moves on by the pace alone: without one, every picture would come at
+    // the same moment and the film hold only the last.
     EXPECT_EXIT(
         {
             std::thread([] {

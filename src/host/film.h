@@ -1,6 +1,12 @@
-// --record: a film of everything the screen shows, as an animated GIF that loops. One GIF frame
-// for each picture the screen shows, lasting until the next one (in hundredths of a second, the
-// GIF's unit, rounded so that the film's total time stays true); the palette is the colour table.
+// --record: a film of everything the screen shows, as an animated GIF that loops, 640 x 480 as
+// the monitor showed the screen (aspect.h) or, for raw pictures, the 640 x 350 page. One GIF
+// frame for each picture the screen shows, lasting until the next one, in hundredths of a second
+// (the GIF's unit) rounded so that the film's total time stays true. No frame lasts less than
+// 2/100 s, which browsers would show for longer: a picture that follows sooner takes the place
+// of the one before, for the time of both, and a last picture shown more briefly takes the time
+// it lacks from the one before. Each frame holds only the pixels that changed since the one
+// before; the palette is the colour table. A comment before the last frame says how long the
+// screen was filmed.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +17,14 @@
 namespace host {
 
 // start(), before the display opens: creates the file at path (replacing one there) for a film
-// of at most max_frames frames (0: no bound). On a fault answers false with one line in `error`.
-bool film_open(const std::string& path, int max_frames, std::string& error);
+// of at most max_frames frames (0: no bound), of the raw page with raw_pictures. On a fault
+// answers false with one line in `error`.
+bool film_open(const std::string& path, int max_frames, bool raw_pictures, std::string& error);
 // True from film_open until the film is closed (by its bound, a fault or film_close).
 bool filming();
 // The runtime, each time the screen shows a new picture: the screen_w x screen_h palette indices
 // of the visual page and the 16 colours they show as, at now_ms on the display's clock. The
-// picture before is written then, lasting up to now_ms.
+// pictures before are written when their times are known.
 void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
 // The quit path: the last picture is written, lasting up to now_ms, and the file is closed. A
 // film of no picture at all is removed: the program ended before it showed anything.

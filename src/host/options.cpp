@@ -22,6 +22,8 @@ constexpr const char* help_text =
     "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n"
     "  --record FILE       film everything the screen shows as an animated GIF\n"
     "  --record-frames N   end the film after N frames (1 to 9999999)\n"
+    "  --raw-pictures      films and F12 screenshots of the 640 x 350 page as it is, not\n"
+    "                      at the monitor's 4:3 (640 x 480)\n"
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
     "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
@@ -87,6 +89,7 @@ parse_result parse_options(int argc, const char* const* argv) {
         bool* flag = nullptr;
         if (name == "--headless") flag = &r.opts.headless;
         if (name == "--fullscreen") flag = &r.opts.fullscreen;
+        if (name == "--raw-pictures") flag = &r.opts.raw_pictures;
         if (name == "--help" || name == "--version" || flag) {
             if (has_value) return fail("option " + quoted(name) + " takes no value");
             if (flag) {

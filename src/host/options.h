@@ -13,11 +13,12 @@ struct options {
     int frames_per_s = 70; // 0..1000; 0: as fast as possible
     int scale = 1;         // 1..8: the window starts at scale x 640 by scale x 480
     bool fullscreen = false;
-    std::string record;      // GIF film path; empty: none
-    int record_frames = 0;   // 1..9999999 frames at most in the film; 0: no bound
-    std::string stats;       // CSV path for the statistics of every frame; empty: none
-    std::string trace;       // CSV path for the marked molecule of every frame; empty: none
-    std::string lang = "sr"; // the screens' texts: "sr" (the program's own) or "en"
+    std::string record;        // GIF film path; empty: none
+    int record_frames = 0;     // 1..9999999 frames at most in the film; 0: no bound
+    bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
+    std::string stats;         // CSV path for the statistics of every frame; empty: none
+    std::string trace;         // CSV path for the marked molecule of every frame; empty: none
+    std::string lang = "sr";   // the screens' texts: "sr" (the program's own) or "en"
 };
 
 // What main does with the command line: run, print `message` on standard output and end with

@@ -43,6 +43,7 @@ std::atomic<bool> stop_asked{false};
 
 int frames_per_s = 70;
 pacer frame_pace;
+bool raw_pictures = false; // F12 saves the 640 x 350 page, not the 4:3 picture
 
 // The last frame handed to the display, and the one being made.
 std::vector<rgb> shown_frame;
@@ -170,6 +171,7 @@ void start(const options& opts) {
     }
     fixed_seed = opts.seed;
     frames_per_s = opts.frames_per_s;
+    raw_pictures = opts.raw_pictures;
     catch_stop_signals();
     const display* d = opts.headless ? &headless_display : &window_display;
     if (d->open && !d->open(opts, error)) {
@@ -181,7 +183,8 @@ void start(const options& opts) {
         const std::lock_guard<std::mutex> hold(current_lock);
         current = d;
     }
-    if (!opts.record.empty() && !film_open(opts.record, opts.record_frames, error)) {
+    if (!opts.record.empty() &&
+        !film_open(opts.record, opts.record_frames, opts.raw_pictures, error)) {
         std::fprintf(stderr, "brownian: --record: %s\n", error.c_str());
         quit(2);
     }
@@ -285,7 +288,7 @@ void save_screen() {
     }
     std::string name;
     std::string error;
-    if (save_numbered(frame, name, error)) {
+    if (save_numbered(frame, raw_pictures, name, error)) {
         title_message = "saved " + name;
     } else {
         std::fprintf(stderr, "brownian: no screenshot: %s\n", error.c_str());

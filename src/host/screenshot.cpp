@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/aspect.h"
 #include "host/output.h"
 #include "host/png.h"
 
@@ -18,9 +19,15 @@ int next_number = 1;
 
 } // namespace
 
-bool save_numbered(const pc::rgb* frame, std::string& name, std::string& error) {
+bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, std::string& error) {
     std::vector<unsigned char> bytes;
-    if (!encode_png(frame, pc::screen_w, pc::screen_h, bytes, error)) return false;
+    if (raw_pictures) {
+        if (!encode_png(frame, pc::screen_w, pc::screen_h, bytes, error)) return false;
+    } else {
+        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
+        stretch_rows(frame, shown.data());
+        if (!encode_png(shown.data(), pc::screen_w, shown_h, bytes, error)) return false;
+    }
     for (int n = next_number; n <= last_number; ++n) {
         char candidate[32];
         std::snprintf(candidate, sizeof candidate, "brownian-%04d.png", n);

@@ -13,6 +13,8 @@
 //                             molecules, when nothing else is drawn there
 //     --has L,T,R,B=RRGGBB    some pixel of it has this colour
 //     --same L,T,R,B=FILE     FILE has the same pixels there
+//   --rows-of FILE   every row of the picture is a row of FILE, in order, from FILE's first to
+//                    its last (FILE a page, the picture the page at 4:3)
 //
 // Exit status: 0 every probe holds, 1 a probe failed (each failure is printed), 2 bad usage or
 // a file that cannot be read.
@@ -35,7 +37,7 @@ bool load(const char* path, rgb_picture& p) {
 
 int usage() {
     std::fputs("usage: pngprobe FILE [--area L,T,W,H] X,Y[=RRGGBB|~RRGGBB]... "
-               "[--blobs|--has|--same L,T,R,B=VALUE]...\n",
+               "[--blobs|--has|--same L,T,R,B=VALUE]... [--rows-of FILE]\n",
                stderr);
     return 2;
 }
@@ -133,6 +135,17 @@ int main(int argc, char** argv) {
                 std::sscanf(argv[++n], "%d,%d,%d,%d", &left, &top, &area_w, &area_h) != 4)
                 return usage();
             area = true;
+            continue;
+        }
+        if (arg == "--rows-of") {
+            if (n + 1 == argc) return usage();
+            rgb_picture page;
+            if (!load(argv[++n], page)) return 2;
+            if (pictures::rows_shown(p, page).empty()) {
+                std::printf("%s: --rows-of %s: its rows are not the rows of that page in order\n",
+                            argv[1], argv[n]);
+                ++failed;
+            }
             continue;
         }
         if (arg == "--blobs" || arg == "--has" || arg == "--same") {

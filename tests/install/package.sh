@@ -59,7 +59,7 @@ for soname in $sonames; do
   [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] ||
     say "$soname is in $owner, which Depends lacks"
 done
-for wanted in libsdl2-2.0-0 libx11-6 libpng16-16 libgif7 libc6 libstdc++6; do
+for wanted in libsdl2-2.0-0 libx11-6 libpng16-16 libc6 libstdc++6; do
   [[ ", $depends," == *", $wanted "* || ", $depends," == *", $wanted,"* ]] ||
     say "Depends lacks $wanted"
 done

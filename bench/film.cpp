@@ -1,0 +1,88 @@
+// A film of the animation: the pictures of a seeded run at 100 molecules with the panel, one
+// every 20 ms (each becomes a frame of its own), written to a file. Reported: the time of a
+// frame and the bytes it adds to the film.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/film.h"
+#include "model/model.h"
+#include "model/state.h"
+#include "pc/graphics.h"
+#include "render/render.h"
+#include "scene.h"
+
+namespace {
+
+constexpr std::size_t screen_size = static_cast<std::size_t>(pc::screen_w) * pc::screen_h;
+constexpr int pictures_kept = 100;
+constexpr std::uint64_t picture_ms = 20;
+
+// Consecutive visual pages of the animation, as the runtime hands them to the film: the frames
+// of simulacija without its look at the keyboard.
+std::vector<std::vector<std::uint8_t>> animation_pictures() {
+    running_scene(100);
+    pr = 1;
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (int n = 0; n < pictures_kept; ++n) {
+        for (int i = 0; i < brmol - 1; ++i) {
+            for (int j = i + 1; j < brmol; ++j)
+                if (provsud(i, j) == 1) menjajbrz(i, j);
+            promenaxyz(i);
+        }
+        promenaxyz(brmol - 1);
+        crtanje();
+        const std::uint8_t* page = pc::page_pixels(pc::getvisualpage());
+        pictures.emplace_back(page, page + screen_size);
+    }
+    return pictures;
+}
+
+void film(benchmark::State& state) {
+    const std::vector<std::vector<std::uint8_t>> pictures = animation_pictures();
+    pc::rgb palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = pc::palette_rgb(i);
+    char folder[] = "/tmp/brownian-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = std::string(folder) + "/film.gif";
+    std::string error;
+    if (!host::film_open(path, 0, false, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Forth and back through the pictures, so that each frame follows one next to it in time.
+    std::uint64_t now_ms = 0;
+    long shown = 0;
+    int n = 0;
+    int step = 1;
+    for (auto _ : state) {
+        host::film_frame(pictures[static_cast<std::size_t>(n)].data(), palette, now_ms);
+        now_ms += picture_ms;
+        ++shown;
+        if (n + step < 0 || n + step >= pictures_kept) step = -step;
+        n += step;
+    }
+    host::film_close(now_ms);
+    struct stat st {};
+    const bool written = ::stat(path.c_str(), &st) == 0;
+    ::unlink(path.c_str());
+    ::rmdir(folder);
+    if (!written || shown == 0) {
+        state.SkipWithError("no film written");
+        return;
+    }
+    state.counters["bytes_per_frame"] =
+        static_cast<double>(st.st_size) / static_cast<double>(shown);
+}
+BENCHMARK(film)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+
+} // namespace
