@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The window's keys for a classroom, under Xvfb: Pause holds the picture and says so in the
 # title, and the key that ends it is lost; F12 saves numbered screenshots and names them in the
-# title, and a folder that cannot be written is said there while the program goes on; a film
-# and the statistics made in the window are whole when SIGTERM ends the program or the window is
-# closed.
+# title, and a folder that cannot be written is said there while the program goes on; F12's
+# pictures are the window's own pixels at 4:3 and, with --raw-pictures, the key script's shot of
+# the same moment; a film and the statistics made in the window are whole when SIGTERM ends the
+# program or the window is closed, and a film at 70 frames a second has no frame shorter than
+# 2/100 s and lasts as long as the screen was filmed.
 #
 #   teach_window.sh BROWNIAN PNGPROBE XCLOSE WORKDIR
 #
@@ -39,6 +41,7 @@ film_of() {
   [ "$frames" -gt "$2" ] || { echo "$1: a film of $frames frames"; fail=1; }
 }
 
+started_ns=$(date +%s%N)
 start --seed 1 --record film.gif --stats stats.csv
 IFS=, read -r l t w h <<<"$area"
 box="$l,$t,$((l + w - 1)),$((t + h - 1))" # the window's pixels on the screen
@@ -76,7 +79,19 @@ take running2
 title_is "brownian"
 kill -TERM "$brownian_pid"
 ended "SIGTERM in the animation"
+ran_ms=$((($(date +%s%N) - started_ns) / 1000000))
 film_of film.gif 20
+# Its frames: none shorter than 2/100 s, all of them together the time the film's comment says
+# the screen was filmed, within 1/100 s, which is the program's run but its start.
+filmed_ms=$(identify -format '%c' film.gif | grep -oE '[0-9]+ ms of the screen' | grep -oE '^[0-9]+')
+read -r frames shortest total < <(identify -format '%T\n' film.gif | awk 'NR == 1 || $1 < min { min = $1 }
+  { n++; s += $1 } END { print n, min, s }')
+echo "a film at 70 frames a second: $frames frames, the shortest $shortest hundredths, $total in all"
+[ "$shortest" -ge 2 ] || { echo "a frame of $shortest hundredths"; fail=1; }
+if [ -z "$filmed_ms" ] || [ $((10 * total - filmed_ms)) -gt 10 ] || [ $((filmed_ms - 10 * total)) -gt 10 ] ||
+  [ "$filmed_ms" -gt "$ran_ms" ] || [ "$filmed_ms" -lt $((ran_ms - 5000)) ]; then
+  echo "the film lasts $total hundredths, filmed ${filmed_ms:-?} ms of a run of $ran_ms ms"; fail=1
+fi
 lines=$(tail -n +2 stats.csv | grep -c '^1,')
 [ "$lines" -gt 20 ] || { echo "$lines lines of statistics"; fail=1; }
 
@@ -87,6 +102,33 @@ sleep 0.5
 "$xclose" "$wid"
 ended "window closed in the animation"
 film_of closed.gif 5
+
+# F12 while a key script's pause holds the picture of its shot: at 4:3 the window's own pixels
+# at its first size, every row a row of the shot; with --raw-pictures the shot itself.
+for shape in 640x480 640x350; do
+  mkdir "$shape" && cd "$shape" || exit 1
+  raw=()
+  [ "$shape" = 640x350 ] && raw=(--raw-pictures)
+  echo 'right right enter wait 30 shot s.png pause' >held.keys
+  start --seed 1 --keys held.keys "${raw[@]}"
+  title_is "brownian - paused"
+  take held
+  xdotool key F12
+  if appears brownian-0001.png; then
+    got=$(identify -format '%wx%h' brownian-0001.png)
+    [ "$got" = "$shape" ] || { echo "F12: a picture of $got, wanted $shape"; fail=1; }
+    if [ "$shape" = 640x480 ]; then
+      IFS=, read -r l t w h <<<"$area"
+      convert held.png -crop "${w}x$h+$l+$t" +repage window.png
+      "$pngprobe" brownian-0001.png --same 0,0,639,479=window.png --rows-of s.png || fail=1
+    else
+      "$pngprobe" brownian-0001.png --same 0,0,639,349=s.png || fail=1
+    fi
+  fi
+  kill -TERM "$brownian_pid"
+  ended "SIGTERM while paused ($shape)"
+  cd .. || exit 1
+done
 
 # A folder gone from under the program: F12 says why in the title, and the program goes on.
 mkdir gone && cd gone || exit 1
