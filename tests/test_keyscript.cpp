@@ -55,11 +55,12 @@ TEST(keyscript_test, WordsBecomeBiosWords) {
     }
 }
 
-TEST(keyscript_test, WaitShotPauseAndQuit) {
+TEST(keyscript_test, WaitShotPicturePauseAndQuit) {
     std::vector<host::script_step> steps;
     host::script_error e;
-    ASSERT_TRUE(host::parse_script("right\nwait 200 shot \"a b.png\" pause quit", steps, e));
-    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_TRUE(
+        host::parse_script("right\nwait 200 shot \"a b.png\" pause quit picture p.png", steps, e));
+    ASSERT_EQ(steps.size(), 6u);
     EXPECT_EQ(steps[0].kind, host::script_step::key);
     EXPECT_EQ(steps[1].kind, host::script_step::wait);
     EXPECT_EQ(steps[1].count, 200);
@@ -67,6 +68,8 @@ TEST(keyscript_test, WaitShotPauseAndQuit) {
     EXPECT_EQ(steps[2].path, "a b.png");
     EXPECT_EQ(steps[3].kind, host::script_step::pause);
     EXPECT_EQ(steps[4].kind, host::script_step::end_now);
+    EXPECT_EQ(steps[5].kind, host::script_step::picture);
+    EXPECT_EQ(steps[5].path, "p.png");
 }
 
 TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
@@ -90,6 +93,7 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
         {"wait \"5\"", 1, "5"},
         {"shot", 1, "shot"},
         {"shot \"\"", 1, "\"\""},
+        {"picture", 1, "picture"},
         {"enter \"abc\nright", 1, "\"abc"},
         {"d \"", 1, "\""}, // a lone quote opens a text that never closes
         {"\"caf\xC3\xA9\"", 1, "\"caf\xC3\xA9\""},
@@ -178,7 +182,9 @@ TEST_F(script_file_test, ShotShowsTheVisualPageWhenTheScriptReachesIt) {
     const std::string second = (dir / "second.png").string();
     std::vector<host::script_step> steps;
     host::script_error e;
-    ASSERT_TRUE(host::parse_script("shot " + first + " x shot " + second, steps, e));
+    const std::string third = (dir / "third.png").string();
+    ASSERT_TRUE(
+        host::parse_script("shot " + first + " x shot " + second + " picture " + third, steps, e));
     host::use_script(steps);
 
     ASSERT_TRUE(look()); // the first shot is taken before the key is typed
@@ -196,6 +202,11 @@ TEST_F(script_file_test, ShotShowsTheVisualPageWhenTheScriptReachesIt) {
     EXPECT_EQ(shown_first.height, 350);
     EXPECT_EQ(shown_first.at(11, 20), 0x000000);
     EXPECT_EQ(read_png(second).at(10, 20), 0xFFFF55);
+    // A picture: the same screen as the monitor showed it, each row a row of the page in order.
+    const rgb_picture shown_third = read_png(third);
+    EXPECT_EQ(shown_third.width, 640);
+    EXPECT_EQ(shown_third.height, 480);
+    EXPECT_EQ(pictures::rows_shown(shown_third, read_png(second)).size(), 480u);
 }
 
 } // namespace

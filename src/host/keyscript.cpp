@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/aspect.h"
 #include "host/number.h"
 #include "host/png.h"
 #include "host/runtime.h"
@@ -146,12 +147,20 @@ struct runner {
 };
 runner script;
 
-void take_shot(const std::string& path) {
+// A shot: the visual page as it is; a picture: at 4:3, as the monitor showed it.
+void take_shot(const script_step& s) {
     std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
     pc::convert_visual(frame.data());
     std::string error;
-    if (!write_png(path.c_str(), frame.data(), pc::screen_w, pc::screen_h, error))
-        fatal("shot: %s", error.c_str());
+    bool written = false;
+    if (s.kind == script_step::shot) {
+        written = write_png(s.path, frame.data(), pc::screen_w, pc::screen_h, error);
+    } else {
+        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
+        stretch_rows(frame.data(), shown.data());
+        written = write_png(s.path, shown.data(), pc::screen_w, shown_h, error);
+    }
+    if (!written) fatal("%s: %s", s.kind == script_step::shot ? "shot" : "picture", error.c_str());
 }
 
 } // namespace
@@ -178,7 +187,7 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
             }
             continue;
         }
-        if (t.text == "wait" || t.text == "shot") {
+        if (t.text == "wait" || t.text == "shot" || t.text == "picture") {
             const bool wait = t.text == "wait";
             words::word arg;
             const words::result got_arg = in.next(arg, error);
@@ -197,7 +206,7 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                     return false;
                 }
             } else {
-                s.kind = script_step::shot;
+                s.kind = t.text == "shot" ? script_step::shot : script_step::picture;
                 s.path = arg.text;
                 if (s.path.empty()) {
                     error = {arg.line, "\"\"", "is not a file name"};
@@ -308,11 +317,13 @@ bool load_script(const std::string& path, std::string& error) {
     return true;
 }
 
-std::vector<std::string> script_shots() {
-    std::vector<std::string> paths;
-    for (const script_step& s : script.steps)
-        if (s.kind == script_step::shot) paths.push_back(s.path);
-    return paths;
+std::vector<script_output> script_outputs() {
+    std::vector<script_output> files;
+    for (const script_step& s : script.steps) {
+        if (s.kind == script_step::shot) files.push_back({"shot", s.path});
+        if (s.kind == script_step::picture) files.push_back({"picture", s.path});
+    }
+    return files;
 }
 
 void use_script(std::vector<script_step> steps) {
@@ -336,7 +347,8 @@ script_answer script_next(bool blocking) {
                 pc::push_key(s.word);
                 return script_answer::key;
             case script_step::shot:
-                take_shot(s.path);
+            case script_step::picture:
+                take_shot(s);
                 break;
             case script_step::pause:
                 pc::press_pause();

@@ -9,6 +9,8 @@
 //   "text"                                              the key of each character of text
 //   wait N                                              the next N looks at the keyboard find none
 //   shot FILE                                           the screen as a 640 x 350 RGB PNG
+//   picture FILE                                        the screen as the monitor showed it
+//                                                       and F12 saves it: 640 x 480 (aspect.h)
 //   pause                                               the Pause key: the program stands
 //                                                       still until the next key, which is lost
 //   quit                                                end the program at once
@@ -22,10 +24,10 @@
 namespace host {
 
 struct script_step {
-    enum kind_t : std::uint8_t { key, wait, shot, pause, end_now } kind = key;
+    enum kind_t : std::uint8_t { key, wait, shot, picture, pause, end_now } kind = key;
     std::uint16_t word = 0; // key: its BIOS word
     long count = 0;         // wait: how many looks
-    std::string path;       // shot: where to write
+    std::string path;       // shot, picture: where to write
 };
 
 // What went wrong in a script: the offending word, its line (from 1) and what is wrong with it.
@@ -43,8 +45,13 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
 // the line and the word (cut to a readable length, bytes that cannot be shown as escapes such
 // as \0 and \x1b). A script larger than 16 MiB is refused, read no further than that.
 bool load_script(const std::string& path, std::string& error);
-// The paths the loaded script's shots write to, for the checks at start.
-std::vector<std::string> script_shots();
+// The files the loaded script's shots and pictures write to, each with its word, for the checks
+// at start.
+struct script_output {
+    const char* word; // "shot" or "picture"
+    std::string path;
+};
+std::vector<script_output> script_outputs();
 // The word of a fault as a message shows it: at most 40 bytes, control bytes as escapes.
 std::string shown_word(std::string_view word);
 // Makes `steps` the script the keyboard runs, from its first step (load_script, tests).

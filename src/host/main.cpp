@@ -14,8 +14,8 @@
 namespace {
 
 // One path for two files the run writes, or for the key script and one of them, would lose one
-// of them: refused before anything runs. Shots may share a path with each other (a later shot
-// replaces an earlier one), with no other file.
+// of them: refused before anything runs. Shots and pictures may share a path with each other (a
+// later one replaces an earlier one), with no other file.
 bool paths_apart(const host::options& opts, std::string& error) {
     struct named {
         std::string what;
@@ -27,8 +27,8 @@ bool paths_apart(const host::options& opts, std::string& error) {
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
     const std::size_t options_end = files.size();
-    for (const std::string& shot : host::script_shots())
-        files.push_back({"shot", shot});
+    for (const host::script_output& o : host::script_outputs())
+        files.push_back({o.word, o.path});
     for (std::size_t a = 0; a < options_end; ++a)
         for (std::size_t b = a + 1; b < files.size(); ++b)
             if (host::same_file(files[a].path, files[b].path)) {
@@ -38,7 +38,7 @@ bool paths_apart(const host::options& opts, std::string& error) {
             }
     for (std::size_t n = options_end; n < files.size(); ++n)
         if (!host::output_check(files[n].path, error)) {
-            error = "shot: " + error;
+            error = files[n].what + ": " + error;
             return false;
         }
     return true;

@@ -192,12 +192,13 @@ pairs=(
   "--record link.gif --stats target.gif|--record and --stats name the same file target.gif"
   "--record - --stats -|--record and --stats name the same file -"
   "--keys shot.keys --stats shot.png|--stats and shot name the same file shot.png"
+  "--keys shot.keys --record picture.png|--record and picture name the same file picture.png"
 )
 for pair in "${pairs[@]}"; do
   IFS='|' read -r args line <<<"$pair"
   case_name="refused: $args"
   setup
-  printf 'shot shot.png\n' >shot.keys
+  printf 'shot shot.png picture picture.png\n' >shot.keys
   # shellcheck disable=SC2086
   run 2 "$line" "$brownian" --headless $args
   same short.keys "$(cat ../short.keys)"; is_link link.gif; same target.gif "the target"

@@ -52,6 +52,7 @@ while read -r word; do
   case $word in
     wait) script="wait 1" ;;
     shot) script="shot shot.png" ;;
+    picture) script="picture picture.png" ;;
     *) script=$word ;;
   esac
   printf '%s\n' "$script" >word.keys
