@@ -354,13 +354,15 @@ TEST(panel_numbers_test, IntegerPartAndTwoDecimalsAreCutNotRounded) {
         {0.999, 3, "0", "9", "9"},
         {99.999, 2, "99", "9", "9"},
         {999.999, 3, "999", "9", "9"},
-        // Too long for its place: thousands, millions, with one decimal and the unit.
-        {100.0, 2, "0", "1", "k"},
-        {1000.0, 3, "1", "0", "k"},
-        {23908.47, 3, "23", "9", "k"},
-        {999999.9, 3, "999", "9", "k"},
-        {1.0e6, 3, "1", "0", "M"},
-        {4.56e11, 3, "456", "0", "G"},
+        // Too long for its place: thousands, millions, with one decimal and the power of ten,
+        // which no one reads as a unit (a "k" next to T reads as kelvin).
+        {100.0, 2, "0", "1", "e3"},
+        {1000.0, 3, "1", "0", "e3"},
+        {23908.47, 3, "23", "9", "e3"},
+        {999999.9, 3, "999", "9", "e3"},
+        {1.0e6, 3, "1", "0", "e6"},
+        {4.56e11, 3, "456", "0", "e9"},
+        {7.5e26, 3, "750", "0", "e24"},
         {1.0e30, 3, "*", "", ""},
         {INFINITY, 3, "*", "", ""},
     };

@@ -30,8 +30,9 @@ static constexpr int bar_level = 270;
 // as a bar can, the way any value far below its reference does.
 static constexpr int sunk_top = 328;
 
-// Units for values too long for their place: thousands, millions, ...
-static constexpr char units[] = "kMGTPEZY";
+// Powers of a thousand for values too long for their place, written as a calculator writes
+// them: next to T a "k" would read as kelvin, and M, G, T, P are units too.
+static constexpr const char* powers[] = {"e3", "e6", "e9", "e12", "e15", "e18", "e21", "e24"};
 
 panel_number number_texts(double value, int whole_digits) {
     panel_number n{};
@@ -48,13 +49,13 @@ panel_number number_texts(double value, int whole_digits) {
         return n;
     }
     double scaled = value;
-    for (const char* unit = units; *unit != '\0'; ++unit) {
+    for (const char* power : powers) {
         scaled = scaled / 1000.0;
         if (scaled < limit) {
             const int whole = static_cast<int>(scaled);
             pc::itoa(whole, n.whole, 10);
             pc::itoa(static_cast<int>(10.0 * scaled) - 10 * whole, n.tenths, 10);
-            n.hundredths[0] = *unit;
+            std::strcpy(n.hundredths, power);
             return n;
         }
     }

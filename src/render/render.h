@@ -51,8 +51,9 @@ void reset_panel();
 // The three texts a value of the panel is shown with: its integer part and its first and second
 // decimal, each cut, not rounded (4.2426 shows as 4 . 2 4). A value whose integer part needs
 // more than `whole_digits` digits is shown in thousands, millions, ... with one decimal and the
-// unit's letter in the place of the second decimal (23908.4 with room for 3 digits: 23 . 9 k),
-// so that it keeps to its place on the panel; one too large for every unit shows as "*".
+// power of ten in the place of the second decimal (23908.4 with room for 3 digits: 23 . 9 e3),
+// so that it keeps to its place on the panel; one too large for every power up to e24 shows as
+// "*".
 struct panel_number {
     char whole[12];
     char tenths[12];
