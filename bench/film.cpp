@@ -1,6 +1,6 @@
 // A film of the animation: the pictures of a seeded run at 100 molecules with the panel, one
-// every 20 ms (each becomes a frame of its own), written to a file. Reported: the time of a
-// frame and the bytes it adds to the film.
+// every 20 ms (each becomes a frame of its own), written to a file, at 4:3 and as raw pictures.
+// Reported: the time of a frame and the bytes it adds to the film.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +43,7 @@ std::vector<std::vector<std::uint8_t>> animation_pictures() {
     return pictures;
 }
 
-void film(benchmark::State& state) {
+void film(benchmark::State& state, bool raw_pictures) {
     const std::vector<std::vector<std::uint8_t>> pictures = animation_pictures();
     pc::rgb palette[16];
     for (int i = 0; i < 16; ++i)
@@ -55,7 +55,7 @@ void film(benchmark::State& state) {
     }
     const std::string path = std::string(folder) + "/film.gif";
     std::string error;
-    if (!host::film_open(path, 0, false, error)) {
+    if (!host::film_open(path, 0, raw_pictures, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -83,6 +83,9 @@ void film(benchmark::State& state) {
     state.counters["bytes_per_frame"] =
         static_cast<double>(st.st_size) / static_cast<double>(shown);
 }
-BENCHMARK(film)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+void film_4x3(benchmark::State& state) { film(state, false); }
+void film_raw(benchmark::State& state) { film(state, true); }
+BENCHMARK(film_4x3)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(film_raw)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Runs the benchmarks on the headless display, then prints each figure beside its floor or its
 // peer, from the same run: our balls against one memset of the bytes the frame writes and
-// against SDL2_gfx, the conversion against writing its output, whole frames by molecule count.
+// against SDL2_gfx, the conversion against writing its output, whole frames by molecule count;
+// then a film's frames.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -85,6 +86,10 @@ void summary() {
         std::printf("  %3d molecules: %6.1f us, %8.0f frames/s\n", count, us,
                     us > 0 ? 1e6 / us : 0.0);
     }
+    std::printf("a film frame at 100 molecules: %.0f us and %.0f bytes at 4:3, %.0f us and %.0f "
+                "bytes raw\n",
+                measured_us("film_4x3"), counter("film_4x3/bytes_per_frame"),
+                measured_us("film_raw"), counter("film_raw/bytes_per_frame"));
 }
 
 } // namespace

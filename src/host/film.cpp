@@ -41,8 +41,11 @@ constexpr unsigned end_code = clear_code + 1;
 constexpr unsigned first_code = clear_code + 2;
 constexpr unsigned code_limit = 4096;
 constexpr int first_bits = index_bits + 1;
-// A run of this many pixels of one index or more starts a string of its own.
-constexpr std::ptrdiff_t run_start = 8;
+// A run of this many unchanged pixels, or of pixels of one colour, starts a string of its own
+// (a code more, where the table's longer strings would go on a pixel at a time): found by
+// measuring the films' size and time.
+constexpr std::ptrdiff_t unchanged_run = 8;
+constexpr std::ptrdiff_t colour_run = 32;
 
 // What the table knows of a code's string, in one cache line: the codes of the string followed
 // by each index (0: no such string yet) and, for a string of its last index repeated, how many
@@ -91,14 +94,19 @@ void start_coding() {
     lzw.pending_bits = first_bits;
 }
 
+// Eight bytes from p, the first of them the lowest.
+std::uint64_t word_at(const std::uint8_t* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // How many of the indices from p on, at most up to end, are s.
 std::size_t same_run(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t s) {
     const std::uint64_t all_s = 0x0101010101010101ULL * s;
     const std::uint8_t* q = p;
     for (; end - q >= 8; q += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, q, sizeof w);
-        w ^= all_s;
+        const std::uint64_t w = word_at(q) ^ all_s;
         if (w != 0) return static_cast<std::size_t>(q - p) + (__builtin_ctzll(w) >> 3);
     }
     while (q < end && *q == s)
@@ -153,8 +161,9 @@ void code_row(const std::uint8_t* p, const std::uint8_t* end) {
         }
         // A long run starts a string of its own, to go through the repetitions of s in one step:
         // the string before it ends here even when the table has it followed by s.
-        const bool run_ahead =
-            s == unchanged && end - p >= run_start && same_run(p, p + run_start, s) == run_start;
+        const std::ptrdiff_t long_run = s == unchanged ? unchanged_run : colour_run;
+        const bool run_ahead = end - p >= long_run &&
+                               same_run(p, p + long_run, s) == static_cast<std::size_t>(long_run);
         ++p;
         std::uint16_t& to = string.next[s];
         if (to != 0 && !run_ahead) {
@@ -296,12 +305,17 @@ bool changed_box(const picture& p, int& left, int& right, int& top, int& bottom)
         const std::uint8_t* was = film.canvas.data() + static_cast<std::size_t>(y) * screen_w;
         if (same_colours) {
             if (std::memcmp(now, was, screen_w) == 0) continue;
+            // The first and the last pixel that differ, eight at a time (screen_w is a multiple
+            // of 8).
             int l = 0;
-            while (now[l] == was[l])
-                ++l;
-            int r = screen_w - 1;
-            while (now[r] == was[r])
-                --r;
+            std::uint64_t d = 0;
+            for (;; l += 8)
+                if ((d = word_at(now + l) ^ word_at(was + l)) != 0) break;
+            l += __builtin_ctzll(d) >> 3;
+            int r = screen_w - 8;
+            for (;; r -= 8)
+                if ((d = word_at(now + r) ^ word_at(was + r)) != 0) break;
+            r += (63 - __builtin_clzll(d)) >> 3;
             left = std::min(left, l);
             right = std::max(right, r);
         } else {
@@ -322,7 +336,7 @@ bool changed_box(const picture& p, int& left, int& right, int& top, int& bottom)
 }
 
 // The indices of page row y from left to right as the frame holds them: unchanged where the
-// film already shows that colour.
+// film already shows that colour, or the row as it is.
 void frame_row(const picture& p, int y, int left, int right) {
     const std::uint8_t* now = p.pixels.data() + static_cast<std::size_t>(y) * screen_w;
     const std::uint8_t* was = film.canvas.data() + static_cast<std::size_t>(y) * screen_w;
@@ -332,7 +346,18 @@ void frame_row(const picture& p, int y, int left, int right) {
             *out++ = now[x] & 15;
     } else if (p.shown == film.canvas_shown) {
         for (int x = left; x <= right; ++x)
-            *out++ = now[x] == was[x] ? unchanged : static_cast<std::uint8_t>(now[x] & 15);
+            out[x - left] = now[x] == was[x] ? unchanged : static_cast<std::uint8_t>(now[x] & 15);
+        // Where so much has changed that the unchanged pixels break more runs than they save
+        // (many molecules), the row is written whole: of the two, the one of fewer runs.
+        int runs_whole = 0;
+        int runs_marked = 0;
+        for (int x = left + 1; x <= right; ++x) {
+            runs_whole += now[x] != now[x - 1];
+            runs_marked += out[x - left] != out[x - left - 1];
+        }
+        if (runs_whole < runs_marked)
+            for (int x = left; x <= right; ++x)
+                out[x - left] = now[x] & 15;
     } else {
         for (int x = left; x <= right; ++x)
             *out++ = p.shown[now[x] & 15] == film.canvas_shown[was[x] & 15]
