@@ -55,21 +55,22 @@ struct alignas(64) code_entry {
     std::uint16_t run_count;
 };
 
+// The tables are made afresh for each frame (reset_table and the codes as they come).
 struct coder {
     std::array<code_entry, code_limit> codes;
     // repeated[s * (code_limit + 1) + n]: the code of index s repeated n times, for n from 1 to
     // longest[s]; the table holds every shorter repetition of one it holds.
     std::array<std::uint16_t, symbols*(code_limit + 1)> repeated;
     std::array<unsigned, symbols> longest;
-    unsigned free;
-    int bits;
-    unsigned current;  // the code of the string read so far
-    std::uint8_t last; // the index it ends in
-    bool started;
-    std::uint64_t pending; // bits not yet a whole byte
-    int pending_bits;
+    unsigned free = first_code; // the next code the table gives
+    int bits = first_bits;      // of each code now
+    unsigned current = 0;       // the code of the string read so far
+    std::uint8_t last = 0;      // the index it ends in
+    bool started = false;       // the frame's first index has been read
+    std::uint64_t pending = 0;  // bits not yet a whole byte
+    int pending_bits = 0;
     std::vector<std::uint8_t> bytes; // the coded frame, before it is cut into sub-blocks
-    std::size_t used;                // of them
+    std::size_t used = 0;            // of them
 };
 coder lzw;
 
@@ -82,10 +83,9 @@ void reset_table() {
     }
 }
 
+// A frame's coded data begins with a clear code and a new table.
 void start_coding() {
     lzw.used = 0;
-    lzw.pending = 0;
-    lzw.pending_bits = 0;
     lzw.started = false;
     reset_table();
     lzw.free = first_code;
