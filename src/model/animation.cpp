@@ -6,11 +6,15 @@
 #include "pc/keyboard.h"
 #include "render/render.h"
 
-static constexpr int key_d = 100;
-static constexpr int key_D = 68; // also the scan code of F10, which getch hands over second
-static constexpr int key_esc = 27;
-static constexpr int key_t = 116; // also the scan code of Ctrl+Right
-static constexpr int key_T = 84;  // also the scan code of Shift+F1
+namespace {
+
+constexpr int key_d = 100;
+constexpr int key_D = 68; // also the scan code of F10, which getch hands over second
+constexpr int key_esc = 27;
+constexpr int key_t = 116; // also the scan code of Ctrl+Right
+constexpr int key_T = 84;  // also the scan code of Shift+F1
+
+} // namespace
 
 void simulacija() {
     // The table is never cleared: a run continues with the molecules of the last one.

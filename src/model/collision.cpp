@@ -4,10 +4,12 @@
 
 #include "model/state.h"
 
+namespace {
+
 // Angle of the new velocity from the ratio of two differences p over r: p's magnitude itself
 // when p is negative (no division), else p over r's magnitude, 1e-07 keeping the divisor above
 // zero. 3.1415 is the program's own value of pi.
-static double ugao(double p, double r) {
+double ugao(double p, double r) {
     double t = 0.0;
     if (p < 0.0) {
         t = -1.0 * p;
@@ -20,10 +22,10 @@ static double ugao(double p, double r) {
 
 // The pair's share of one axis: half the summed components, but the whole sum, negated, when
 // it is negative; never below zero.
-static double udeo(double s) { return s < 0.0 ? s * (-1.0) : s / 2.0; }
+double udeo(double s) { return s < 0.0 ? s * (-1.0) : s / 2.0; }
 
 // a's component is w when a's coordinate is not below b's, -w otherwise; b's the opposite.
-static void razdvoji(double d, double w, double& va, double& vb) {
+void razdvoji(double d, double w, double& va, double& vb) {
     if (d < 0.0) {
         va = -1.0 * w;
         vb = w;
@@ -32,6 +34,8 @@ static void razdvoji(double d, double w, double& va, double& vb) {
         vb = -1.0 * w;
     }
 }
+
+} // namespace
 
 void menjajbrz(int a, int b) {
     molrec& p = molekul[a];

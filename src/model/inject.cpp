@@ -6,20 +6,22 @@
 #include "model/volume.h"
 #include "pc/clib.h"
 
+namespace {
+
 // A draw as a fraction 0 <= f < 1 (a draw of 32767 gives 0).
-static double razlomak() { return (pc::rand() % 32767) / 32767.0; }
+double razlomak() { return (pc::rand() % 32767) / 32767.0; }
 // A draw as a coin: heads on an odd draw.
-static bool novcic() { return pc::rand() % 2 == 1; }
+bool novcic() { return pc::rand() % 2 == 1; }
 // A draw as a depth step, 4..100: the face is n mod 5 and the depth 25 n.
-static int dubina() { return pc::rand() % 97 + 4; }
+int dubina() { return pc::rand() % 97 + 4; }
 
 // The third component that makes the squared length 2. In narrow boxes the replaced vz can
 // push the other two past 2; the component is then 0, which leaves the length nearest to it.
-static double koren(double s) { return s < 0.0 ? 0.0 : std::sqrt(s); }
+double koren(double s) { return s < 0.0 ? 0.0 : std::sqrt(s); }
 
 // Below the bottom face. The spread, from xlo - 50 to 2 xlo - 50, is this face's own band: at
 // great depths it reaches past the right face and the molecule leaves at its first step.
-static void lice0(molrec& m, int n, int kx, int ky, int q) {
+void lice0(molrec& m, int n, int kx, int ky, int q) {
     m.z = 25 * n;
     const double f = razlomak();
     m.x = f * kx * m.z / zmax + (kx * m.z / zmax - 50);
@@ -34,7 +36,7 @@ static void lice0(molrec& m, int n, int kx, int ky, int q) {
 }
 
 // Right of the right face.
-static void lice1(molrec& m, int n, int kx, int ky, int q) {
+void lice1(molrec& m, int n, int kx, int ky, int q) {
     m.z = 25 * n;
     m.x = (xmax - kx * m.z / zmax) + 50;
     const double f = razlomak();
@@ -48,7 +50,7 @@ static void lice1(molrec& m, int n, int kx, int ky, int q) {
 }
 
 // Above the top face. The replacement of vz divides by kx as a real quotient.
-static void lice2(molrec& m, int n, int kx, int ky) {
+void lice2(molrec& m, int n, int kx, int ky) {
     m.z = 25 * n;
     const double f = razlomak();
     m.x = f * (xmax - 2 * kx * m.z / zmax) + (kx * m.z / zmax - 50);
@@ -63,7 +65,7 @@ static void lice2(molrec& m, int n, int kx, int ky) {
 }
 
 // Left of the left face.
-static void lice3(molrec& m, int n, int kx, int ky) {
+void lice3(molrec& m, int n, int kx, int ky) {
     m.z = 25 * n;
     m.x = kx * m.z / zmax - 50;
     const double f = razlomak();
@@ -77,7 +79,7 @@ static void lice3(molrec& m, int n, int kx, int ky) {
 }
 
 // On the far plane, anywhere on the back face of the box.
-static void lice4(molrec& m) {
+void lice4(molrec& m) {
     m.z = 0;
     m.x = razlomak() * xmax;
     m.y = razlomak() * ymax;
@@ -87,6 +89,8 @@ static void lice4(molrec& m) {
     m.vx = koren((2 - m.vz * m.vz) - m.vy * m.vy);
     if (novcic()) m.vx = -m.vx;
 }
+
+} // namespace
 
 void rnd() {
     // The box stays the same while molecules come in.

@@ -417,10 +417,11 @@ std::uint8_t* active_page_pixels() { return pages[vga.active]; }
 rgb palette_rgb(int index) { return vga.shown.shown[index & 15]; }
 
 #if defined(__x86_64__)
+namespace {
+
 // Sixteen pixels at a time: each byte plane of the 16 colours is one register, and a byte
 // shuffle looks up all 16 indices in it at once.
-__attribute__((target("ssse3"))) static void convert_16(const std::uint8_t* p, rgb* out,
-                                                        const lookup& l) {
+__attribute__((target("ssse3"))) void convert_16(const std::uint8_t* p, rgb* out, const lookup& l) {
     static_assert(screen_w * screen_h % 16 == 0);
     auto plane = [&](int k) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(l.bytes[k].data()));
@@ -448,6 +449,8 @@ __attribute__((target("ssse3"))) static void convert_16(const std::uint8_t* p, r
         _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, rx_hi));
     }
 }
+
+} // namespace
 #endif
 
 void convert_visual(rgb* out) {

@@ -8,12 +8,16 @@
 #include "pc/clib.h"
 #include "pc/graphics.h"
 
+namespace {
+
 // The references the Vsr and Ek bars compare with: taken at the first frame with the panel and
 // renewed only when brmol has changed. They live for the whole program run.
-static int refset = 0;
-static int refbrmol = 0;
-static double refVsr = 0.0;
-static double refEk = 0.0;
+int refset = 0;
+int refbrmol = 0;
+double refVsr = 0.0;
+double refEk = 0.0;
+
+} // namespace
 
 void reset_panel() {
     refset = 0;
@@ -22,17 +26,21 @@ void reset_panel() {
     refEk = 0.0;
 }
 
-static constexpr int text_y = 235;
-static constexpr int bar_bottom = 320;
+namespace {
+
+constexpr int text_y = 235;
+constexpr int bar_bottom = 320;
 // A Vsr or Ek bar's top while the value equals its reference: 50 pixels high.
-static constexpr int bar_level = 270;
+constexpr int bar_level = 270;
 // The first row below the view area: a mean of 0 against a reference above 0 has sunk as far
 // as a bar can, the way any value far below its reference does.
-static constexpr int sunk_top = 328;
+constexpr int sunk_top = 328;
 
 // Powers of a thousand for values too long for their place, written as a calculator writes
 // them: next to T a "k" would read as kelvin, and M, G, T, P are units too.
-static constexpr const char* powers[] = {"e3", "e6", "e9", "e12", "e15", "e18", "e21", "e24"};
+constexpr const char* powers[] = {"e3", "e6", "e9", "e12", "e15", "e18", "e21", "e24"};
+
+} // namespace
 
 panel_number number_texts(double value, int whole_digits) {
     panel_number n{};
@@ -63,10 +71,12 @@ panel_number number_texts(double value, int whole_digits) {
     return n;
 }
 
+namespace {
+
 // A bar's height in pixels from its formula, cut toward zero. A value beyond an int (a
 // molecule thousands of units fast in a heavy gas, a mean far below its reference) is held at a
 // bound far beyond the screen, so the bar drawn is the one the formula asks for.
-static int pixels(double value) {
+int pixels(double value) {
     constexpr double bound = 1e6;
     if (value > bound) return static_cast<int>(bound);
     if (value < -bound) return -static_cast<int>(bound);
@@ -75,19 +85,20 @@ static int pixels(double value) {
 
 // Top edge of a bar that compares a mean with its reference: 270 while they are equal, up to 9
 // pixels higher as the mean grows above it, lower as it falls below.
-static int bar_top(double value, double ref) {
+int bar_top(double value, double ref) {
     // A mean of 0 has no ratio to its reference: equal to a reference of 0, else sunk.
     if (value == 0.0) return ref == 0.0 ? bar_level : sunk_top;
     return bar_level - pixels((1.0 - ref / value) * 10.0);
 }
 
-static void number(const panel_number& n, int x_whole, int x_point, int x_tenths,
-                   int x_hundredths) {
+void number(const panel_number& n, int x_whole, int x_point, int x_tenths, int x_hundredths) {
     pc::outtextxy(x_whole, text_y, n.whole);
     pc::outtextxy(x_point, text_y, ".");
     pc::outtextxy(x_tenths, text_y, n.tenths);
     pc::outtextxy(x_hundredths, text_y, n.hundredths);
 }
+
+} // namespace
 
 panel_stats statistike() {
     panel_stats s{0.0, 0.0, 0.0};

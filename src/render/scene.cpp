@@ -4,29 +4,31 @@
 #include "model/volume.h"
 #include "pc/graphics.h"
 
+namespace {
+
 // The page the last frame was drawn on; carries over from one animation run to the next.
-static int page = 0;
+int page = 0;
 
 // The marked molecule's body and its path: yellow, the colour of what is highlighted elsewhere
 // in the program, which no ball and nothing of the panel uses.
-static constexpr int marked_color = 14;
+constexpr int marked_color = 14;
 
 // The path of the marked molecule: the centres the frames drew it at, the last path_length of
 // them, oldest first from path_first. It stays drawn after the molecule has left the view, until
 // the next t.
-static constexpr int path_length = 1000;
+constexpr int path_length = 1000;
 struct point {
     int x, y;
 };
-static point path[path_length] = {};
-static int path_first = 0;
-static int path_count = 0;
+point path[path_length] = {};
+int path_first = 0;
+int path_count = 0;
 
 // Molecule m in perspective: its centre (sx, sy) in the view area's coordinates and its radius.
 struct projection {
     double sx, sy, r;
 };
-static projection projekcija(const molrec& m) {
+projection projekcija(const molrec& m) {
     // The window at depth z is stretched onto the whole picture: one unit is one pixel on the
     // near plane, the whole face of the box fills the picture on the far one.
     const double sx = ((m.x - xlo(m.z)) * 640.0) / (xmax - ((m.z * 2.0) * kx()) / zmax);
@@ -38,7 +40,7 @@ static projection projekcija(const molrec& m) {
 // light blue with a blue outline, then the large and the small highlight, which share one centre
 // up and to the right of the body's. The vertical radii are three quarters of the horizontal ones
 // because the 640 x 350 screen's pixels are taller than wide.
-static void kugla(const molrec& m, int body = -1) {
+void kugla(const molrec& m, int body = -1) {
     const projection p = projekcija(m);
     const double sx = p.sx;
     const double sy = p.sy;
@@ -61,7 +63,7 @@ static void kugla(const molrec& m, int body = -1) {
 }
 
 // The centre the frame draws the marked molecule at, added to its path.
-static void extend_path() {
+void extend_path() {
     const projection p = projekcija(molekul[oznacen]);
     const point c = {static_cast<int>(p.sx), static_cast<int>(p.sy)};
     if (path_count < path_length) {
@@ -73,7 +75,7 @@ static void extend_path() {
     }
 }
 
-static void draw_path() {
+void draw_path() {
     pc::setcolor(marked_color);
     for (int n = 1; n < path_count; ++n) {
         const point& a = path[(path_first + n - 1) % path_length];
@@ -83,6 +85,8 @@ static void draw_path() {
     // A path of one frame is its point.
     if (path_count == 1) pc::putpixel(path[path_first].x, path[path_first].y, marked_color);
 }
+
+} // namespace
 
 void obelezi() {
     const bool was_marked = oznacen >= 0;
