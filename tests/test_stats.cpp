@@ -28,6 +28,8 @@ class stats_test : public fixtures::folder_fixture {
         reset_state();
         host::reset_frames();
         host::serve();
+        // The file is kept as the native program keeps it: every look goes to it.
+        host::keep_records({host::stats_look, nullptr, nullptr});
         host::use_script({});
         pc::reset_keyboard();
         start_graphics();

@@ -1,8 +1,5 @@
 #include "host/runtime.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -12,19 +9,14 @@
 #include <ctime>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "host/display.h"
-#include "host/film.h"
 #include "host/frames.h"
 #include "host/keyscript.h"
 #include "host/options.h"
-#include "host/output.h"
 #include "host/screenshot.h"
-#include "host/stats.h"
-#include "host/trace.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "pc/keymap.h"
@@ -49,6 +41,8 @@ bool raw_pictures = false; // F12 saves the 640 x 350 page, not the 4:3 picture
 std::vector<rgb> shown_frame;
 std::vector<rgb> next_frame;
 bool frame_shown = false;
+
+records kept; // the native program's film, statistics and trace files, when it keeps them
 
 std::vector<void (*)()> clean_ups;
 bool quitting = false;
@@ -84,7 +78,7 @@ void check_stop() {
 
 void present_if_changed() {
     if (!current || !pc::graphics_on()) return;
-    const bool film = filming();
+    const bool film = kept.filming && kept.picture && kept.filming();
     if (!current->present && !film) return;
     // Only a display that shows frames, or a film, needs the two frames (1.75 MB).
     if (next_frame.empty()) {
@@ -98,13 +92,11 @@ void present_if_changed() {
         rgb palette[16];
         for (int i = 0; i < 16; ++i)
             palette[i] = pc::palette_rgb(i);
-        film_frame(pc::page_pixels(pc::getvisualpage()), palette, current->ticks_ms());
+        kept.picture(pc::page_pixels(pc::getvisualpage()), palette, current->ticks_ms());
     }
     std::swap(next_frame, shown_frame);
     frame_shown = true;
 }
-
-void end_film() { film_close(current ? current->ticks_ms() : 0); }
 
 void save_screen();
 
@@ -128,80 +120,34 @@ void pump(int wait_ms) {
     if (current && current->pump) current->pump(wait_ms, take_event);
 }
 
-// SIGINT, SIGTERM and SIGHUP (the terminal closed) are blocked in every thread and taken here, so
-// that a display waiting for events can be woken (a signal handler could not call into the
-// display). The program ends at its next look at the keyboard, with its files whole; a second
-// signal before that ends it at once, for a program that has stopped looking.
-void catch_stop_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
-        fatal("cannot block SIGINT, SIGTERM and SIGHUP");
-    std::thread([set] {
-        for (;;) {
-            int sig = 0;
-            if (sigwait(&set, &sig) != 0) continue;
-            if (stop_asked.exchange(true)) std::_Exit(128 + sig);
-            const std::lock_guard<std::mutex> hold(current_lock);
-            if (current && current->wake) current->wake();
-        }
-    }).detach();
-}
-
 } // namespace
 
-void start(const options& opts) {
-    // Everything a run needs is checked before any file is touched: the folders of its files,
-    // then the display. The files are made only then.
-    struct named_output {
-        const char* option;
-        const std::string& path;
-    };
-    const named_output outputs[] = {
-        {"--record", opts.record}, {"--stats", opts.stats}, {"--trace", opts.trace}};
-    std::string error;
-    for (const named_output& o : outputs) {
-        if (!o.path.empty() && !output_check(o.path, error)) {
-            std::fprintf(stderr, "brownian: %s: %s\n", o.option, error.c_str());
-            quit(2);
-        }
-    }
+void start_display(const display& d, const options& opts) {
     fixed_seed = opts.seed;
     frames_per_s = opts.frames_per_s;
     raw_pictures = opts.raw_pictures;
-    catch_stop_signals();
-    const display* d = opts.headless ? &headless_display : &window_display;
-    if (d->open && !d->open(opts, error)) {
+    std::string error;
+    if (d.open && !d.open(opts, error)) {
         std::fprintf(stderr, "brownian: cannot open a window (%s); --headless runs without one\n",
                      error.c_str());
         quit(1);
     }
     {
         const std::lock_guard<std::mutex> hold(current_lock);
-        current = d;
+        current = &d;
     }
-    if (!opts.record.empty() &&
-        !film_open(opts.record, opts.record_frames, opts.raw_pictures, error)) {
-        std::fprintf(stderr, "brownian: --record: %s\n", error.c_str());
-        quit(2);
-    }
-    on_quit(end_film);
-    if (!opts.stats.empty() && !stats_open(opts.stats, error)) {
-        std::fprintf(stderr, "brownian: --stats: %s\n", error.c_str());
-        quit(2);
-    }
-    on_quit(stats_close);
-    if (!opts.trace.empty() && !trace_open(opts.trace, error)) {
-        std::fprintf(stderr, "brownian: --trace: %s\n", error.c_str());
-        quit(2);
-    }
-    on_quit(trace_close);
-    if (d->set_title) d->set_title("brownian");
+    if (d.set_title) d.set_title("brownian");
     serve();
 }
+
+bool ask_stop() {
+    if (stop_asked.exchange(true)) return false;
+    const std::lock_guard<std::mutex> hold(current_lock);
+    if (current && current->wake) current->wake();
+    return true;
+}
+
+void keep_records(const records& r) { kept = r; }
 
 void lost(const std::string& why) {
     std::fprintf(stderr, "brownian: %s\n", why.c_str());
@@ -246,8 +192,7 @@ namespace {
 // A frame of the animation, or of time while Pause holds the program.
 void look_frame(bool drawn) {
     count_look(drawn);
-    stats_look(drawn);
-    trace_look(drawn);
+    if (kept.look) kept.look(drawn);
     check_stop();
     if (!current) return;
     age_title();

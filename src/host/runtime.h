@@ -1,23 +1,44 @@
 // Start-up, the program's one exit path, and the host's share in every look at the keyboard:
-// stop signals, showing the screen, keeping the pace, the display's events, the key script, and
-// the statistics of each frame. The runtime is the machine below the emulated PC (pc/machine.h).
+// stopping when asked, showing the screen, keeping the pace, the display's events, the key
+// script, and handing each frame to the files the native program keeps. The runtime is the machine
+// below the emulated PC (pc/machine.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "pc/graphics.h"
 #include "pc/machine.h"
 
 namespace host {
 
+struct display;
 struct options;
 
-// main, once, after the command line and the key script have been read: checks that the film
-// and the statistics file the options ask for can be written (one line, status 2), takes the
-// seed, the pace and SIGINT/SIGTERM/SIGHUP in hand, opens the display the options choose, then
-// creates the files and installs the runtime below the emulated PC. With no display to be had
-// it prints one line suggesting --headless and ends with status 1, with no file touched.
+// The native program's main, once, after the command line and the key script have been read
+// (native.cpp): checks that the film and the statistics file the options ask for can be written
+// (one line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the options choose
+// (start_display), then creates the files and keeps them with keep_records.
 void start(const options& opts);
+// Every main, once: takes the seed and the pace, opens the display d (with none to be had it
+// prints one line suggesting --headless and ends with status 1), names it and installs the
+// runtime below the emulated PC.
+void start_display(const display& d, const options& opts);
+// From another thread, never a signal handler (the native program's stop signals): the program
+// ends at its next look at the keyboard, and a display that waits is woken. False when a stop had
+// been asked already and the program has not looked since.
+bool ask_stop();
+
+// What the native program keeps of a run besides the screen, its film and statistics files: the
+// runtime hands them every look at the keyboard and every new picture the screen shows. Until
+// keep_records, and in the web page, nothing is kept; any member may be null.
+struct records {
+    void (*look)(bool drawn); // each look; drawn for the look that follows an animation frame
+    bool (*filming)();        // whether the pictures shown are wanted now
+    // A new picture: the visual page's palette indices and the 16 colours they show as.
+    void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
+};
+void keep_records(const records& r);
 // The one way out: runs the clean-ups registered with on_quit (latest first), closes the
 // display and ends the program with `status`.
 [[noreturn]] void quit(int status);
@@ -29,11 +50,12 @@ void on_quit(void (*fn)());
 // on standard error now, and the program's status is 1 however it ends.
 void lost(const std::string& why);
 
-// The runtime as the emulated PC's machine: at each look it ends the program on SIGINT/SIGTERM,
-// writes the statistics of the frame just drawn, keeps the pace of --fps on the display's clock,
-// shows the visual page when it has changed and takes the display's events; keys come from the
-// key script, then from the display. start installs it. The fuzzer and the long runs, which run
-// the program many times in one process, install a copy with their own look and idle around it.
+// The runtime as the emulated PC's machine: at each look it ends the program when a stop was
+// asked, hands the look to the records kept (the statistics of the frame just drawn), keeps the
+// pace of --fps on the display's clock, shows the visual page when it has changed and takes the
+// display's events; keys come from the key script, then from the display. start installs it. The
+// fuzzer and the long runs, which run the program many times in one process, install a copy with
+// their own look and idle around it.
 const pc::machine& runtime_machine();
 // Installs the runtime below the emulated PC with no display: for tests that run parts of the
 // program on a key script. A read that waits with the script run out is then a fatal error.
