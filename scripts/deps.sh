@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages brownian needs that are missing. Usage: deps.sh run|package|test
+# Installs the Debian packages brownian needs that are missing. Usage: deps.sh run|package|web|test
 # Runs apt-get (through sudo when not root) only when something is missing.
 set -euo pipefail
 
@@ -7,16 +7,22 @@ run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev hershey-fo
   console-setup-linux gzip)
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file, which CPack runs on the binaries.
 package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
-# giflib: the tests read the films back with a GIF reader not the program's own.
+# The web page: Emscripten, and the native compiler for the tools the build runs (fontgen).
+web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip emscripten)
+# giflib: the tests read the films back with a GIF reader not the program's own. The page's test
+# drives Chromium with Node (puppeteer-core comes from the npm registry).
 test_pkgs=("${package_pkgs[@]}" libgif-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
   libclang-rt-14-dev xvfb xauth xdotool openbox imagemagick time desktop-file-utils groff-base man-db
-  lintian)
+  lintian emscripten chromium nodejs)
+# npm comes with Node from other sources than Debian; Debian's own only where there is none.
+command -v npm >/dev/null || test_pkgs+=(npm)
 
 case "${1:-}" in
   run) wanted=("${run_pkgs[@]}") ;;
   package) wanted=("${package_pkgs[@]}") ;;
+  web) wanted=("${web_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds brownian with warnings as errors and runs every test: the unit
 # suites, end-to-end scripts and shortened long runs (plain and under AddressSanitizer +
-# UndefinedBehaviorSanitizer), the real window under Xvfb, the install into a DESTDIR and the
-# Debian package, and the key-stream fuzzer for a minute.
+# UndefinedBehaviorSanitizer), the real window under Xvfb, the web page in headless Chromium, the
+# install into a DESTDIR and the Debian package, and the key-stream fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -13,6 +13,11 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROWNIAN_WERROR=ON 
   >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== the web page: built with Emscripten, then driven in Chromium against the native program"
+bash scripts/web.sh
+npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund >/dev/null
+node tests/web/page_test.js build/web/brownian.html build/test/brownian build/web-test
 
 echo "== the Debian package: built, its fields, files and dependencies, lintian"
 bash scripts/package.sh

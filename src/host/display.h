@@ -47,5 +47,7 @@ struct display {
 extern const display window_display;
 // No window: keys come from the key script only, and sleeping only moves a clock on.
 extern const display headless_display;
+// The web page (its build only): the screen on the page's canvas, keys from its keyboard events.
+extern const display web_display;
 
 } // namespace host

@@ -1,0 +1,124 @@
+// The web page's entry: the page's address as the command line (?seed=7&fps=70&keys=...), read by
+// the command line's own parser and the key scripts' own, the page's display, then the program.
+// The page hands the address's parameters over as the arguments name, value, name, value ...
+#include <emscripten.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/display.h"
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/runtime.h"
+#include "pc/machine.h"
+#include "shell/program.h"
+
+namespace {
+
+// clang-format off
+// One line on the page in the program's place: the program does not start.
+EM_JS(void, refuse_on_page, (const char* line), {
+    if (Module.refuse) Module.refuse(UTF8ToString(line));
+});
+
+// The key script has run out: a test that drives the page knows from here on the keys are its own.
+EM_JS(void, mark_keys_done, (), {
+    document.body.dataset.keys = "done";
+});
+
+// The program has ended: the page says so and offers to start it again.
+EM_JS(void, end_page, (), {
+    if (Module.onEnd) Module.onEnd();
+});
+
+EM_JS(void, count_frame, (), {
+    Module.frames = (Module.frames || 0) + 1;
+});
+// clang-format on
+
+// The parameters the address may carry, and the options they stand for; keys is the key script
+// itself.
+struct parameter {
+    std::string_view name;
+    const char* option;
+};
+constexpr parameter parameters[] = {
+    {"seed", "--seed"},
+    {"fps", "--fps"},
+};
+
+// The address's parameters as options and a key script; false with one line in `error`.
+bool read_address(int argc, char** argv, host::options& opts, std::string& error) {
+    std::vector<std::string> words = {"brownian"};
+    std::string script;
+    for (int n = 1; n + 1 < argc; n += 2) {
+        const std::string_view name = argv[n];
+        const std::string value = argv[n + 1];
+        if (name == "keys") {
+            script = value;
+            continue;
+        }
+        const parameter* p = nullptr;
+        for (const parameter& q : parameters)
+            if (q.name == name) p = &q;
+        if (!p) {
+            error = "unknown parameter '" + host::shown_word(name) +
+                    "' (the address takes seed, fps and keys)";
+            return false;
+        }
+        words.push_back(std::string(p->option) + "=" + value);
+    }
+    std::vector<const char*> args;
+    for (const std::string& w : words)
+        args.push_back(w.c_str());
+    const host::parse_result r = host::parse_options(static_cast<int>(args.size()), args.data());
+    if (r.action != host::parse_result::run) {
+        error = r.message;
+        return false;
+    }
+    opts = r.opts;
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    if (!host::parse_script(script, steps, e)) {
+        error = "keys:" + std::to_string(e.line) + ": '" + host::shown_word(e.word) + "' " + e.what;
+        return false;
+    }
+    host::use_script(std::move(steps));
+    return true;
+}
+
+// The runtime with the page's own marks around it.
+pc::machine below;
+
+void look(pc::look_kind kind) {
+    if (kind == pc::look_kind::frame) count_frame();
+    below.look(kind);
+}
+
+void idle(bool blocking) {
+    static bool marked = false;
+    if (!marked) mark_keys_done();
+    marked = true;
+    below.idle(blocking);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    host::options opts;
+    std::string error;
+    if (!read_address(argc, argv, opts, error)) {
+        refuse_on_page(error.c_str());
+        return 2;
+    }
+    host::start_display(host::web_display, opts);
+    host::on_quit(end_page);
+    below = host::runtime_machine();
+    pc::machine marked = below;
+    marked.look = look;
+    marked.idle = idle;
+    pc::install(marked);
+    program_main();
+    host::quit(0);
+}
