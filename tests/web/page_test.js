@@ -24,8 +24,12 @@ const downloads = path.resolve(workDir, "downloads");
 fs.mkdirSync(downloads);
 
 // The frames of seed 7 (100 molecules, the panel on) that the page shows exactly as the native
-// program does: measured, and held here.
-const sameFrames = 1000;
+// program does: every one of the first 2000, then every 100th up to 20 000 (BROWNIAN_WEB_FRAMES
+// sets how far; 100 000 measured so). The C library's atan, sin and cos might part from the
+// native ones in the last bit after the first collisions; on these frames they never do.
+const denseFrames = 2000;
+const sparseEvery = 100;
+const checkedFrames = Number(process.env.BROWNIAN_WEB_FRAMES || 20000);
 
 // ---- checks and their tally
 
@@ -85,7 +89,7 @@ async function newPage(browser) {
   page.on("request", (r) => requests.push(r.url()));
   page.on("pageerror", (e) => pageErrors.push(e.message));
   await page.evaluateOnNewDocument(() => {
-    window.watched = { hashing: false, frames: [], putMs: 0, puts: 0 };
+    window.watched = { hashFrame: null, frames: [], putMs: 0, puts: 0 };
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
       if (this.canvas.id !== "screen") return put.call(this, image, ...rest);
@@ -93,13 +97,14 @@ async function newPage(browser) {
       put.call(this, image, ...rest);
       watched.putMs += performance.now() - start;
       ++watched.puts;
+      const frame = Module.frames || 0;
       let h = 0;
-      if (watched.hashing) {
+      if (watched.hashFrame && watched.hashFrame(frame)) {
         const d = image.data;
         h = 2166136261;
         for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
       }
-      watched.frames.push([Module.frames || 0, watched.hashing ? h >>> 0 : 0, performance.now()]);
+      watched.frames.push([frame, h === 0 ? null : h >>> 0, performance.now()]);
     };
   });
   return page;
@@ -496,53 +501,74 @@ function fnv(rgb) {
   return h >>> 0;
 }
 
-// The page's frames 1 ... count of seed 7 at 100 molecules, each as the hash of its pixels, and
-// the page's times of them.
-async function pageFrames(browser, count, hashing) {
+// The page's animation of seed 7 at 100 molecules, as fast as it goes, up to frame `count`:
+// each picture it put on the canvas as [frame, hash of its pixels where `hashed`, time].
+async function pageFrames(browser, count, dense = 0, every = 0) {
   const page = await newPage(browser);
-  if (hashing) await page.evaluateOnNewDocument(() => { watched.hashing = true; });
+  if (every > 0) {
+    await page.evaluateOnNewDocument((d, e) => {
+      watched.hashFrame = (f) => f <= d || f % e === 0;
+    }, dense, every);
+  }
   const keys = [...hundred, `wait ${count}`, "pause"].join(" ");
-  await heldBy(page, "?seed=7&fps=0&keys=" + encodeURIComponent(keys));
-  const seen = await page.evaluate((h) => ({ frames: watched.frames, start: Module.frames,
-    putMs: watched.putMs, puts: watched.puts }), hashing);
+  await open(page, "?seed=7&fps=0&keys=" + encodeURIComponent(keys));
+  await page.waitForFunction(() => document.title === "brownian - paused",
+    { timeout: 600000, polling: 500 });
+  const seen = await page.evaluate(() => ({ frames: watched.frames, putMs: watched.putMs,
+    puts: watched.puts }));
   await page.close();
   return seen;
 }
 
 async function frameByFrame(browser) {
-  const count = sameFrames + 200;
-  const seen = await pageFrames(browser, count, true);
+  const count = checkedFrames;
+  const checked = [];
+  for (let f = 1; f <= count; ++f) if (f <= denseFrames || f % sparseEvery === 0) checked.push(f);
+  const seen = await pageFrames(browser, count, denseFrames, sparseEvery);
   // The page's one animation run: its counter is the frame of the run. What frame f shows is the
-  // last picture put on the canvas up to it (a picture that does not change is not put again).
-  const pageHash = new Array(count + 1).fill(null);
-  let at = 0;
-  for (let f = 1; f <= count; ++f) {
-    while (at < seen.frames.length && seen.frames[at][0] <= f) pageHash[f] = seen.frames[at++][1];
-    if (pageHash[f] === null) pageHash[f] = pageHash[f - 1];
+  // last picture put on the canvas up to it: a picture that does not change is not put again (the
+  // first frame is drawn on the page not shown, and the menu's picture stays).
+  const pageHash = new Map();
+  let at = -1;
+  for (const f of checked) {
+    while (at + 1 < seen.frames.length && seen.frames[at + 1][0] <= f) ++at;
+    pageHash.set(f, at >= 0 ? seen.frames[at][1] : null);
   }
 
+  // The native run's shots of the same frames: after a shot at frame p the next at q waits q - p
+  // frames; the first, at frame 1, none after the Enter that starts the animation.
   const words = [...hundred];
-  for (let f = 1; f <= count; ++f) {
+  let last = 0;
+  for (const f of checked) {
+    const wait = last === 0 ? f - 1 : f - last;
+    if (wait > 0) words.push(`wait ${wait}`);
     words.push(`shot ${path.join(workDir, `seed7-${f}.png`)}`);
-    if (f < count) words.push("wait 1");
+    last = f;
   }
   const keys = path.join(workDir, "seed7.keys");
   fs.writeFileSync(keys, words.join("\n") + "\n");
   cp.execFileSync(nativePath, ["--headless", "--seed", "7", "--keys", keys],
     { stdio: ["ignore", "ignore", "inherit"] });
-  let same = 0;
-  while (same < count &&
-    fnv(readPng(fs.readFileSync(path.join(workDir, `seed7-${same + 1}.png`))).rgb) ===
-      pageHash[same + 1]) ++same;
-  figure(`seed 7 at 100 molecules: the page's first ${same} animation frames are the native ` +
-    `program's pixel for pixel` + (same < count ? `; frame ${same + 1} parts` : ` (of ${count})`));
-  check(`seed 7: the first ${sameFrames} animation frames pixel for pixel as the native run's`,
-    same >= sameFrames, `${same} frames the same`);
+  let parts = 0;
+  for (const f of checked) {
+    const shot = path.join(workDir, `seed7-${f}.png`);
+    const same = fnv(readPng(fs.readFileSync(shot)).rgb) === pageHash.get(f);
+    fs.rmSync(shot);
+    if (!same) {
+      parts = f;
+      break;
+    }
+  }
+  const which = `every frame up to ${denseFrames}, then every ${sparseEvery}th up to ${count}`;
+  figure(`seed 7 at 100 molecules, ${which}: ` + (parts ? `the page parts from the native ` +
+    `program at frame ${parts}` : `all pixel for pixel the native program's`));
+  check(`seed 7 at 100 molecules: ${which}, pixel for pixel the native run's`, parts === 0,
+    parts ? `frame ${parts} parts` : "");
 }
 
 async function frameTime(browser) {
   const count = 2000;
-  const seen = await pageFrames(browser, count, false);
+  const seen = await pageFrames(browser, count);
   // The animation's frames (the menu's count 0), from the 100th on, the page's caches warm.
   const times = seen.frames.filter((t) => t[0] >= 100);
   const a = times[0], b = times[times.length - 1];
