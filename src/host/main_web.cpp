@@ -1,4 +1,4 @@
-// The web page's entry: the page's address as the command line (?seed=7&fps=70&keys=...), read by
+// The web page's entry: the page's address as the command line (?seed=7&lang=en&keys=...), read by
 // the command line's own parser and the key scripts' own, the page's display, then the program.
 // The page hands the address's parameters over as the arguments name, value, name, value ...
 #include <emscripten.h>
@@ -11,6 +11,7 @@
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
+#include "model/texts.h"
 #include "pc/machine.h"
 #include "shell/program.h"
 
@@ -46,6 +47,7 @@ struct parameter {
 constexpr parameter parameters[] = {
     {"seed", "--seed"},
     {"fps", "--fps"},
+    {"lang", "--lang"},
 };
 
 // The address's parameters as options and a key script; false with one line in `error`.
@@ -64,7 +66,7 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
             if (q.name == name) p = &q;
         if (!p) {
             error = "unknown parameter '" + host::shown_word(name) +
-                    "' (the address takes seed, fps and keys)";
+                    "' (the address takes seed, fps, lang and keys)";
             return false;
         }
         words.push_back(std::string(p->option) + "=" + value);
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
         refuse_on_page(error.c_str());
         return 2;
     }
+    jezik = opts.lang == "en" ? language::en : language::sr;
     host::start_display(host::web_display, opts);
     host::on_quit(end_page);
     below = host::runtime_machine();

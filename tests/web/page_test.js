@@ -45,12 +45,12 @@ function figure(text) { figures.push(text); console.log("figure: " + text); }
 
 let nativeRuns = 0;
 // The picture the native program shows after `words` (key script words, one a line), seed `seed`.
-function nativeShot(seed, words) {
+function nativeShot(seed, words, options = []) {
   const n = ++nativeRuns;
   const keys = path.join(workDir, `native-${n}.keys`);
   const shot = path.join(workDir, `native-${n}.png`);
   fs.writeFileSync(keys, [...words, `shot ${shot}`, ""].join("\n"));
-  cp.execFileSync(nativePath, ["--headless", "--seed", String(seed), "--keys", keys],
+  cp.execFileSync(nativePath, ["--headless", "--seed", String(seed), ...options, "--keys", keys],
     { stdio: ["ignore", "ignore", "inherit"] });
   return readPng(fs.readFileSync(shot));
 }
@@ -453,6 +453,18 @@ async function address(browser) {
   }
   check("?seed: seeds 7 and 8 run apart", differences(pictures[7], pictures[8]) !== "");
 
+  // ?lang=en: the screens' texts in English, as --lang en shows them.
+  for (const [steps, what] of [[[], "the start screen"], [["enter"], "the about box"],
+    [["right", "enter"], "the settings dialog"]]) {
+    const page = await newPage(browser);
+    await open(page, "?seed=7&lang=en&keys=" + encodeURIComponent(steps.join(" ")));
+    await page.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
+      { timeout: 20000 });
+    const diff = differences(await canvasRgb(page), nativeShot(7, steps, ["--lang", "en"]).rgb);
+    check(`?lang=en: ${what} as --lang en shows it`, diff === "", diff);
+    await page.close();
+  }
+
   const page = await newPage(browser);
   await open(page, "?seed=7&keys=" + encodeURIComponent([...script, "shot frame10.png"].join(" ")));
   await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
@@ -465,7 +477,8 @@ async function address(browser) {
   const bad = [
     ["?seed=abc", "bad value 'abc' for --seed (0 to 65535)"],
     ["?seed=7&fps=2000", "bad value '2000' for --fps (0 to 1000)"],
-    ["?speed=3", "unknown parameter 'speed' (the address takes seed, fps and keys)"],
+    ["?speed=3", "unknown parameter 'speed' (the address takes seed, fps, lang and keys)"],
+    ["?lang=de", "bad value 'de' for --lang (sr or en)"],
     ["?keys=" + encodeURIComponent("right\nright frob"), "keys:2: 'frob' is not a key script word"],
     ["?keys=" + encodeURIComponent('"abc'), "keys:1: '\"abc' has no closing quote"],
   ];
@@ -511,7 +524,7 @@ async function pageFrames(browser, count, dense = 0, every = 0) {
     }, dense, every);
   }
   const keys = [...hundred, `wait ${count}`, "pause"].join(" ");
-  await open(page, "?seed=7&fps=0&keys=" + encodeURIComponent(keys));
+  await page.goto(pageUrl + "?seed=7&fps=0&keys=" + encodeURIComponent(keys));
   await page.waitForFunction(() => document.title === "brownian - paused",
     { timeout: 600000, polling: 500 });
   const seen = await page.evaluate(() => ({ frames: watched.frames, putMs: watched.putMs,
