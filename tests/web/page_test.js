@@ -347,6 +347,24 @@ async function layout(browser) {
   await sleep(300);
   check("the full-screen button", (await box()).full);
   await page.close();
+
+  // The keys the browser would act on belong to the program; F11 stays the browser's.
+  const keys = await newPage(browser);
+  await open(keys, "?seed=7");
+  await keys.evaluate(() => {
+    window.stayed = true; // gone if a key reloads the page
+    window.prevented = {};
+    window.addEventListener("keydown", (e) => { prevented[e.code] = e.defaultPrevented; });
+  });
+  const program = ["F1", "F5", "F10", "Backspace", "Tab", "ArrowDown", "PageDown", "Space"];
+  for (const k of [...program, "F11"]) await keys.keyboard.press(k);
+  await sleep(300);
+  const seen = await keys.evaluate(() => ({ prevented, stayed: window.stayed === true,
+    scrolled: window.scrollY }));
+  check("F1 to F10, F5, Backspace, Tab, the arrows and paging keys are the program's, F11 the " +
+    "browser's", program.every((k) => seen.prevented[k] === true) &&
+    seen.prevented.F11 === false && seen.stayed && seen.scrolled === 0, JSON.stringify(seen));
+  await keys.close();
 }
 
 // ---- the pace, and the CPU while the menu waits
