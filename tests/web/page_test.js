@@ -422,12 +422,16 @@ async function paceAndIdle(browser) {
   figure(`the time from opening the page to the first menu: ${
     (await page.evaluate(() => Module.firstWaitMs)).toFixed(0)} ms`);
   await sleep(500);
+  // The page's main thread (where the program runs) by the page's own metrics, and its renderer
+  // process, all its threads, by /proc.
+  const before = (await page.metrics()).TaskDuration;
   const waiting = await cpuShare(browser, 3000);
-  check("the menu waits with no CPU: the page's renderer under 3 % of a core",
-    waiting.renderer < 0.03, `renderer ${(100 * waiting.renderer).toFixed(1)} %, all of ` +
-    `Chromium ${(100 * waiting.all).toFixed(1)} %`);
-  figure(`CPU while the menu waits: renderer ${(100 * waiting.renderer).toFixed(1)} %, all of ` +
-    `Chromium ${(100 * waiting.all).toFixed(1)} % of a core`);
+  const main = ((await page.metrics()).TaskDuration - before) / 3;
+  const shares = `main thread ${(100 * main).toFixed(2)} %, renderer ` +
+    `${(100 * waiting.renderer).toFixed(1)} %, all of Chromium ${(100 * waiting.all).toFixed(1)} %`;
+  check("the menu waits with no CPU: the page's main thread under 1 % of a core, its renderer " +
+    "under 5 %", main < 0.01 && waiting.renderer < 0.05, shares);
+  figure(`CPU while the menu waits: ${shares} of a core`);
   await typeAtRead(page, "ArrowRight");
   await typeAtRead(page, "ArrowRight");
   await page.keyboard.press("Enter");
