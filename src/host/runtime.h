@@ -16,9 +16,9 @@ struct display;
 struct options;
 
 // The native program's main, once, after the command line and the key script have been read
-// (native.cpp): checks that the film and the statistics file the options ask for can be written
-// (one line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the options choose
-// (start_display), then creates the files and keeps them with keep_records.
+// (native.cpp): checks that the film, statistics and trace files the options ask for can be
+// written (one line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the options
+// choose (start_display), then creates the files and keeps them with keep_records.
 void start(const options& opts);
 // Every main, once: takes the seed and the pace, opens the display d (with none to be had it
 // prints one line suggesting --headless and ends with status 1), names it and installs the
@@ -29,11 +29,12 @@ void start_display(const display& d, const options& opts);
 // been asked already and the program has not looked since.
 bool ask_stop();
 
-// What the native program keeps of a run besides the screen, its film and statistics files: the
-// runtime hands them every look at the keyboard and every new picture the screen shows. Until
-// keep_records, and in the web page, nothing is kept; any member may be null.
+// What the native program keeps of a run besides the screen, its film, statistics and trace files:
+// the runtime hands them every look at the keyboard that does not wait (after count_look) and
+// every new picture the screen shows. Until keep_records, and in the web page, nothing is kept;
+// any member may be null.
 struct records {
-    void (*look)(bool drawn); // each look; drawn for the look that follows an animation frame
+    void (*look)(bool drawn); // drawn for the look that follows an animation frame
     bool (*filming)();        // whether the pictures shown are wanted now
     // A new picture: the visual page's palette indices and the 16 colours they show as.
     void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
