@@ -1,6 +1,6 @@
-// Pictures in the web page: the key script's shots and the F12 screenshots as the browser's
-// downloads, encoded as PNG by the browser itself (a canvas's toBlob). The same calls as the
-// native program's PNG files (png.h, screenshot.h).
+// Pictures in the web page: the key script's shots and pictures and the F12 screenshots as the
+// browser's downloads, encoded as PNG by the browser itself (a canvas's toBlob). The same calls as
+// the native program's PNG files (png.h, screenshot.h).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -63,13 +63,17 @@ bool write_png(const std::string& path, const pc::rgb* pixels, int w, int h, std
     return true;
 }
 
-bool save_numbered(const pc::rgb* frame, std::string& name, std::string& error) {
-    // As the monitor showed the screen: 640 x 480.
-    std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
-    stretch_rows(frame, shown.data());
+bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, std::string& error) {
     char file[32];
     std::snprintf(file, sizeof file, "brownian-%04d.png", next_number);
-    if (!write_png(file, shown.data(), pc::screen_w, shown_h, error)) return false;
+    if (raw_pictures) {
+        if (!write_png(file, frame, pc::screen_w, pc::screen_h, error)) return false;
+    } else {
+        // As the monitor showed the screen: 640 x 480.
+        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
+        stretch_rows(frame, shown.data());
+        if (!write_png(file, shown.data(), pc::screen_w, shown_h, error)) return false;
+    }
     ++next_number;
     name = file;
     return true;

@@ -44,12 +44,13 @@ function figure(text) { figures.push(text); console.log("figure: " + text); }
 // ---- the native program's shots
 
 let nativeRuns = 0;
-// The picture the native program shows after `words` (key script words, one a line), seed `seed`.
-function nativeShot(seed, words, options = []) {
+// The picture the native program shows after `words` (key script words, one a line), seed `seed`:
+// the page as it is (shot) or at 4:3 (picture).
+function nativeShot(seed, words, options = [], how = "shot") {
   const n = ++nativeRuns;
   const keys = path.join(workDir, `native-${n}.keys`);
   const shot = path.join(workDir, `native-${n}.png`);
-  fs.writeFileSync(keys, [...words, `shot ${shot}`, ""].join("\n"));
+  fs.writeFileSync(keys, [...words, `${how} ${shot}`, ""].join("\n"));
   cp.execFileSync(nativePath, ["--headless", "--seed", String(seed), ...options, "--keys", keys],
     { stdio: ["ignore", "ignore", "inherit"] });
   return readPng(fs.readFileSync(shot));
@@ -488,12 +489,17 @@ async function address(browser) {
   }
 
   const page = await newPage(browser);
-  await open(page, "?seed=7&keys=" + encodeURIComponent([...script, "shot frame10.png"].join(" ")));
+  await open(page, "?seed=7&keys=" + encodeURIComponent(
+    [...script, "shot frame10.png", "picture frame10-4-3.png"].join(" ")));
   await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
   const shot = await downloaded("frame10.png");
   check("?keys=... shot frame10.png: a download, the native program's shot",
     shot && shot.width === 640 && shot.height === 350 &&
     shot.rgb.equals(nativeShot(7, script).rgb), shot ? "" : "no download");
+  const picture = await downloaded("frame10-4-3.png");
+  check("?keys=... picture frame10-4-3.png: a download at 4:3, the native program's picture",
+    picture && picture.width === 640 && picture.height === 480 &&
+    picture.rgb.equals(nativeShot(7, script, [], "picture").rgb), picture ? "" : "no download");
   await page.close();
 
   const bad = [
