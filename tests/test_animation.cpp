@@ -17,6 +17,7 @@
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "reference_frame.h"
 #include "render/render.h"
 
 namespace {
@@ -326,16 +327,8 @@ TEST_F(animation_test, PairLoopAnswersAsProvsud) {
         std::copy(start.begin(), start.end(), molekul);
         brm = static_cast<std::int16_t>(start.size());
         pc::srand(9);
-        for (long f = 0; f < frames; ++f) {
-            for (int i = 0; i < brmol - 1; ++i) {
-                for (int j = i + 1; j < brmol; ++j)
-                    if (provsud(i, j) == 1) menjajbrz(i, j);
-                promenaxyz(i);
-            }
-            promenaxyz(brmol - 1);
-            std::stable_sort(molekul, molekul + brm,
-                             [](const molrec& a, const molrec& b) { return a.z < b.z; });
-        }
+        for (long f = 0; f < frames; ++f)
+            reference_frame();
         ASSERT_EQ(static_cast<std::size_t>(brm), run.size());
         EXPECT_EQ(std::memcmp(molekul, run.data(), run.size() * sizeof(molrec)), 0);
     }

@@ -19,6 +19,7 @@
 #include "model/state.h"
 #include "model/volume.h"
 #include "pc/clib.h"
+#include "reference_frame.h"
 
 namespace {
 
@@ -669,19 +670,6 @@ TEST_F(model_test, NarrowBoxesGiveFiniteVelocities) {
 
 // ---- Long run ----
 
-// One frame as the animation computes it, without drawing; the drawing's depth sort (ascending
-// z, stable) is done here so that the order of the next frame is the same.
-void frame() {
-    for (int i = 0; i < brmol - 1; ++i) {
-        for (int j = i + 1; j < brmol; ++j)
-            if (provsud(i, j) == 1) menjajbrz(i, j);
-        promenaxyz(i);
-    }
-    promenaxyz(brmol - 1);
-    std::stable_sort(molekul, molekul + brm,
-                     [](const molrec& a, const molrec& b) { return a.z < b.z; });
-}
-
 // BROWNIAN_MODEL_FRAMES shortens the run for a quick look; the full run is the default.
 long run_frames() {
     const char* text = std::getenv("BROWNIAN_MODEL_FRAMES");
@@ -711,7 +699,7 @@ TEST_P(long_run_test, KeepsTheTableFullAndFinite) {
     rnd();
     ASSERT_EQ(brm, 100);
     for (long f = 0; f < frames; ++f) {
-        frame();
+        reference_frame();
         ASSERT_EQ(brm, brmol) << "frame " << f;
         for (int k = 0; k < brm; ++k)
             ASSERT_TRUE(finite(molekul[k])) << "frame " << f << " record " << k;
