@@ -480,6 +480,50 @@ TEST_F(graphics_test, FillellipseShapesAfterOneAnother) {
     }
 }
 
+// The two ways fillellipse draws its rows, in blocks of 32 pixels (on processors with AVX2, for
+// ellipses up to 63 pixels either side of their centre) and a run of pixels at a time, leave the
+// same page: on a page of every colour, so that a block writing back anything but what it read
+// shows, with ellipses up to and beyond the blocks' widest, over every edge of the screen (the
+// last row's last pixels too) and of a clipping viewport, and without clipping.
+TEST_F(graphics_test, FillellipseInBlocksLeavesThePageOfRunsAtATime) {
+    const struct {
+        int left, top, right, bottom, clip;
+    } views[] = {
+        {0, 0, 639, 349, 1}, {1, 1, 638, 328, 1}, {100, 40, 300, 200, 1}, {100, 40, 300, 200, 0}};
+    auto draw = [&](bool plain) {
+        start();
+        pc::use_plain_drawing(plain);
+        for (int y = 0; y < pc::screen_h; ++y)
+            for (int x = 0; x < pc::screen_w; ++x)
+                pc::putpixel(x, y, (x * 5 + y * 11 + x / 7) % 16);
+        unsigned seed = 12345;
+        auto next = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+        };
+        for (const auto& v : views) {
+            pc::setviewport(v.left, v.top, v.right, v.bottom, v.clip);
+            for (int n = 0; n < 400; ++n) {
+                pc::setfillstyle(pc::SOLID_FILL, next(16));
+                pc::setcolor(next(16));
+                const int a = next(72) - 2;
+                pc::fillellipse(next(800) - 80 - v.left, next(520) - 80 - v.top, a, next(70));
+            }
+            // Ellipses whose blocks reach past the end of the screen's last row.
+            pc::fillellipse(639 - v.left, 349 - v.top, 3, 2);
+            pc::fillellipse(630 - v.left, 348 - v.top, 40, 5);
+        }
+        pc::use_plain_drawing(false);
+        return std::vector<std::uint8_t>(pc::page_pixels(0),
+                                         pc::page_pixels(0) + pc::screen_w * pc::screen_h);
+    };
+    const std::vector<std::uint8_t> runs = draw(true);
+    const std::vector<std::uint8_t> blocks = draw(false);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        ASSERT_EQ(blocks[i], runs[i])
+            << "at (" << i % pc::screen_w << ", " << i / pc::screen_w << ")";
+}
+
 // ---- text -----------------------------------------------------------------------------------
 
 // Texts with a capital, a tall lowercase letter or a digit: the ink's top-left corner is (x, y).

@@ -68,7 +68,10 @@ struct rect {
 
 constexpr rect full_screen = {0, 0, screen_w - 1, screen_h - 1};
 
-std::uint8_t pages[page_count][screen_w * screen_h];
+// Each page is followed by room for a block of pixels that begins in its last row: ellipses are
+// drawn in blocks of 32 that may reach past the end of a row (below).
+constexpr int block_w = 32;
+alignas(block_w) std::uint8_t pages[page_count][screen_w * screen_h + block_w];
 
 struct adapter {
     bool on = false;
@@ -276,7 +279,7 @@ struct ellipse_row {
 };
 
 // The rows |dy| = from .. to (0 <= from <= to <= b) of the ellipse with 2a + 1 = ta and
-// 2b + 1 = tb, into rows[dy].
+// 2b + 1 = tb, into rows[dy] and rows[-dy].
 void shape_rows(std::uint64_t ta, std::uint64_t tb, int from, int to, ellipse_row* rows) {
     const int a = static_cast<int>(ta / 2);
     const int b = static_cast<int>(tb / 2);
@@ -304,6 +307,7 @@ void shape_rows(std::uint64_t ta, std::uint64_t tb, int from, int to, ellipse_ro
         // centre is the narrower of the two next to it (at dy = 0 both are row 1).
         rows[dy] = {static_cast<std::int16_t>(h),
                     static_cast<std::int16_t>(std::min(h - 1, h_next))};
+        rows[-dy] = rows[dy];
         h = h_next;
     }
 }
@@ -318,12 +322,12 @@ struct cached_shape {
     bool kept = false; // all zero until first used: the table costs no memory before
     int a = 0;
     int b = 0;
-    std::array<ellipse_row, cached_b + 1> rows{};
+    std::array<ellipse_row, 2 * cached_b + 1> rows{}; // row dy at rows[cached_b + dy]
 };
 std::array<cached_shape, 1024> shapes;
 
 // The rows of a shape too wide or too tall for the cache, as far as they can be seen.
-std::array<ellipse_row, 32768> tall_rows;
+std::array<ellipse_row, 2 * 32767 + 1> tall_rows; // row dy at tall_rows[32767 + dy]
 
 // One row of an ellipse that the clipping leaves whole, centred on p: the fill, then the
 // outline on either side of it; each pixel once.
@@ -361,7 +365,83 @@ void clipped_row(std::uint8_t* row, int cx, ellipse_row r, int left, int right, 
     part(cx + r.inner + 1, cx + r.h, edge);
 }
 
+#if defined(__x86_64__)
+// The rows top to bottom of an ellipse centred on column cx, from column x0 to column x1 of each
+// (inclusive), `blocks` blocks of 32 pixels at a time, starting at p (row top, column x0). Each
+// block is read, every pixel of it that belongs to the row takes the fill or the outline colour,
+// and it is written back whole: the same work for every row, whatever its width. A pixel
+// beyond x1 (the rest of a row, or the next row's first ones) is written back as it was. Each
+// pixel of a block knows its distance from the centre column, which fits a signed byte: ellipses
+// up to block_reach pixels either side of their centre.
+constexpr int block_reach = 63;
+
+__attribute__((target("avx2"))) inline __m256i bytes(int v) {
+    return _mm256_set1_epi8(static_cast<char>(v));
+}
+
+template <int blocks>
+__attribute__((target("avx2"))) void ellipse_blocks(std::uint8_t* p, int x0, int x1, int cx,
+                                                    const ellipse_row* rows, int top, int bottom,
+                                                    int cy, std::uint8_t fill, std::uint8_t edge) {
+    const __m256i column =
+        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    // The distance of each pixel from the centre column; those beyond x1 are given one that no
+    // row reaches.
+    __m256i distance[blocks];
+    for (int k = 0; k < blocks; ++k) {
+        const __m256i dx = _mm256_add_epi8(column, bytes(x0 + block_w * k - cx));
+        const __m256i beyond = _mm256_cmpgt_epi8(dx, bytes(x1 - cx));
+        distance[k] = _mm256_blendv_epi8(_mm256_abs_epi8(dx), bytes(127), beyond);
+    }
+    const __m256i fill_v = bytes(fill);
+    const __m256i edge_v = bytes(edge);
+    // A row's h and inner (0 .. 63, inner -1 too) are their low bytes.
+    const ellipse_row* r = rows + (top - cy);
+    for (int y = top; y <= bottom; ++y, ++r, p += screen_w) {
+        const __m256i h = _mm256_set1_epi8(*reinterpret_cast<const char*>(&r->h));
+        const __m256i inner = _mm256_set1_epi8(*reinterpret_cast<const char*>(&r->inner));
+        for (int k = 0; k < blocks; ++k) {
+            const __m256i outside = _mm256_cmpgt_epi8(distance[k], h);
+            const __m256i outline = _mm256_cmpgt_epi8(distance[k], inner);
+            const __m256i color = _mm256_blendv_epi8(fill_v, edge_v, outline);
+            auto* block = reinterpret_cast<__m256i*>(p + block_w * k);
+            _mm256_storeu_si256(block,
+                                _mm256_blendv_epi8(color, _mm256_loadu_si256(block), outside));
+        }
+    }
+}
+#endif
+
+// Set by the tests: every ellipse is drawn a run at a time.
+bool plain_drawing = false;
+
+// Draws the rows top to bottom of an ellipse centred on (cx, cy) in blocks, on processors with
+// AVX2 and for ellipses narrow enough; answers whether it did.
+bool drawn_in_blocks(int top, int bottom, int cx, int cy, int a, const ellipse_row* rows,
+                     std::uint8_t fill, std::uint8_t edge) {
+#if defined(__x86_64__)
+    static const bool have_avx2 = __builtin_cpu_supports("avx2");
+    if (!have_avx2 || plain_drawing || a > block_reach) return false;
+    const int x0 = std::max(cx - a, vga.clip.left);
+    const int x1 = std::min(cx + a, vga.clip.right);
+    std::uint8_t* p = active_row(top) + x0;
+    using blocks_of = void (*)(std::uint8_t*, int, int, int, const ellipse_row*, int, int, int,
+                               std::uint8_t, std::uint8_t);
+    // A row of up to 2 * block_reach + 1 pixels is 1 to 4 blocks.
+    constexpr blocks_of by_count[] = {ellipse_blocks<1>, ellipse_blocks<2>, ellipse_blocks<3>,
+                                      ellipse_blocks<4>};
+    by_count[(x1 - x0) / block_w](p, x0, x1, cx, rows, top, bottom, cy, fill, edge);
+    return true;
+#else
+    (void)top, (void)bottom, (void)cx, (void)cy, (void)a, (void)rows, (void)fill, (void)edge;
+    return false;
+#endif
+}
+
 } // namespace
+
+void use_plain_drawing(bool on) { plain_drawing = on; }
 
 void fillellipse(int x, int y, int xradius, int yradius) {
     const std::uint64_t ta = radius_term(xradius); // 2a + 1
@@ -373,8 +453,9 @@ void fillellipse(int x, int y, int xradius, int yradius) {
     const rect& c = vga.clip;
     if (cx + a < c.left || cx - a > c.right || cy + b < c.top || cy - b > c.bottom) return;
 
-    // The rows the clipping leaves, top to bottom; screen row `row` is row |row - cy| of the
-    // shape, which is seen for |row - cy| from first to last.
+    // The rows the clipping leaves, top to bottom; screen row `row` is row row - cy of the shape,
+    // which is seen for |row - cy| from first to last. The rows are kept for dy from -b to b, so
+    // rows[row - cy] is the row.
     const int top = std::max(cy - b, c.top);
     const int bottom = std::min(cy + b, c.bottom);
     const int first = cy < top ? top - cy : (cy > bottom ? cy - bottom : 0);
@@ -384,30 +465,31 @@ void fillellipse(int x, int y, int xradius, int yradius) {
     if (a <= cached_a && b <= cached_b) {
         cached_shape& s = shapes[static_cast<std::size_t>(a * 64 + b) % shapes.size()];
         if (!s.kept || s.a != a || s.b != b) {
-            shape_rows(ta, tb, 0, b, s.rows.data());
+            shape_rows(ta, tb, 0, b, s.rows.data() + cached_b);
             s.kept = true;
             s.a = a;
             s.b = b;
         }
-        rows = s.rows.data();
+        rows = s.rows.data() + cached_b;
     } else {
-        shape_rows(ta, tb, first, last, tall_rows.data());
-        rows = tall_rows.data();
+        shape_rows(ta, tb, first, last, tall_rows.data() + 32767);
+        rows = tall_rows.data() + 32767;
     }
 
     const auto fill = static_cast<std::uint8_t>(vga.fill);
     const auto edge = static_cast<std::uint8_t>(vga.color);
+    if (drawn_in_blocks(top, bottom, cx, cy, a, rows, fill, edge)) return;
     if (cx - a >= c.left && cx + a <= c.right) {
         std::uint8_t* p = active_row(top) + cx;
         for (int row = top; row <= bottom; ++row, p += screen_w)
-            whole_row(p, rows[std::abs(row - cy)], fill, edge);
+            whole_row(p, rows[row - cy], fill, edge);
         return;
     }
     const int left = c.left;
     const int right = c.right;
     std::uint8_t* p = active_row(top);
     for (int row = top; row <= bottom; ++row, p += screen_w)
-        clipped_row(p, cx, rows[std::abs(row - cy)], left, right, fill, edge);
+        clipped_row(p, cx, rows[row - cy], left, right, fill, edge);
 }
 
 const std::uint8_t* page_pixels(int page) { return pages[page & 1]; }

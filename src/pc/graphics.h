@@ -76,5 +76,8 @@ rgb palette_rgb(int index);
 void convert_visual(rgb* out);
 // The same, a pixel at a time: what convert_visual does on processors without SSSE3.
 void convert_visual_plain(rgb* out);
+// For the tests: fillellipse draws its rows a run of pixels at a time, as it does on processors
+// without AVX2 and for ellipses wider than its blocks.
+void use_plain_drawing(bool on);
 
 } // namespace pc
