@@ -429,8 +429,8 @@ bool drawn_in_blocks(int top, int bottom, int cx, int cy, int a, const ellipse_r
     using blocks_of = void (*)(std::uint8_t*, int, int, int, const ellipse_row*, int, int, int,
                                std::uint8_t, std::uint8_t);
     // A row of up to 2 * block_reach + 1 pixels is 1 to 4 blocks.
-    constexpr blocks_of by_count[] = {ellipse_blocks<1>, ellipse_blocks<2>, ellipse_blocks<3>,
-                                      ellipse_blocks<4>};
+    static constexpr blocks_of by_count[] = {ellipse_blocks<1>, ellipse_blocks<2>,
+                                             ellipse_blocks<3>, ellipse_blocks<4>};
     by_count[(x1 - x0) / block_w](p, x0, x1, cx, rows, top, bottom, cy, fill, edge);
     return true;
 #else

@@ -36,30 +36,47 @@ projection projekcija(const molrec& m) {
     return {sx, sy, m.z / 50.0};
 }
 
-// Draws molecule m as a shaded ball: the body in `body` (outline and fill), else the body's own
-// light blue with a blue outline, then the large and the small highlight, which share one centre
-// up and to the right of the body's. The vertical radii are three quarters of the horizontal ones
-// because the 640 x 350 screen's pixels are taller than wide.
-void kugla(const molrec& m, int body = -1) {
+// Molecule m as a shaded ball: the body, then the large and the small highlight, which share
+// one centre up and to the right of the body's. The vertical radii are three quarters of the
+// horizontal ones because the 640 x 350 screen's pixels are taller than wide. The centres and
+// radii are what fillellipse is given.
+struct ball {
+    int x, y, rx, ry;       // the body
+    int hx, hy;             // the highlights' centre
+    int lrx, lry, srx, sry; // the large and the small highlight's radii
+};
+
+ball ball_of(const molrec& m) {
     const projection p = projekcija(m);
     const double sx = p.sx;
     const double sy = p.sy;
     const double r = p.r;
-    const int hx = static_cast<int>(sx + r / 3.0);
-    const int hy = static_cast<int>(sy - r / 3.0);
+    return {static_cast<int>(sx),
+            static_cast<int>(sy),
+            static_cast<int>(r),
+            static_cast<int>((r * 15.0) / 20.0),
+            static_cast<int>(sx + r / 3.0),
+            static_cast<int>(sy - r / 3.0),
+            static_cast<int>(r / 3.0),
+            static_cast<int>(((r / 3.0) * 15.0) / 20.0),
+            static_cast<int>(r / 5.0),
+            static_cast<int>(((r / 5.0) * 15.0) / 20.0)};
+}
 
+// Draws a ball: the body in `body` (outline and fill), else the body's own light blue with a
+// blue outline, then the large highlight in green and the small one in cyan outlined in green.
+void kugla(const ball& b, int body = -1) {
     pc::setfillstyle(pc::SOLID_FILL, body < 0 ? 9 : body);
     pc::setcolor(body < 0 ? 1 : body);
-    pc::fillellipse(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(r),
-                    static_cast<int>((r * 15.0) / 20.0));
+    pc::fillellipse(b.x, b.y, b.rx, b.ry);
 
     pc::setcolor(2);
     pc::setfillstyle(pc::SOLID_FILL, 2);
-    pc::fillellipse(hx, hy, static_cast<int>(r / 3.0), static_cast<int>(((r / 3.0) * 15.0) / 20.0));
+    pc::fillellipse(b.hx, b.hy, b.lrx, b.lry);
 
     pc::setfillstyle(pc::SOLID_FILL, 3);
     pc::setcolor(2);
-    pc::fillellipse(hx, hy, static_cast<int>(r / 5.0), static_cast<int>(((r / 5.0) * 15.0) / 20.0));
+    pc::fillellipse(b.hx, b.hy, b.srx, b.sry);
 }
 
 // The centre the frame draws the marked molecule at, added to its path.
@@ -153,9 +170,14 @@ void crtanje() {
     pc::bar(0, 0, 638, 329);
     povelicini();
     if (oznacen >= 0) extend_path();
-    // Far to near: nearer balls cover farther ones.
+    // Every ball's place and size first, then the drawing, far to near: nearer balls cover
+    // farther ones. Worked out apart, one molecule's arithmetic need not wait for the drawing of
+    // the one before.
+    static ball balls[table_size];
     for (int i = 0; i < brmol; ++i)
-        kugla(molekul[i], i == oznacen ? marked_color : -1);
+        balls[i] = ball_of(molekul[i]);
+    for (int i = 0; i < brmol; ++i)
+        kugla(balls[i], i == oznacen ? marked_color : -1);
     draw_path();
     if (pr == 1) dijagram();
 }
