@@ -9,6 +9,7 @@
 
 #include "model/texts.h"
 #include "pc/console.h"
+#include "pc/font.h"
 #include "pc/graphics.h"
 #include "picture.h"
 
@@ -547,6 +548,38 @@ TEST_F(graphics_test, TextIsDrawnInTheDrawingColourOnly) {
     pc::outtextxy(5, 5, "Simulacija 0123456789");
     EXPECT_GT(count(0, 4), 50);
     EXPECT_EQ(count(0, 4) + count(0, 7), 200 * 30);
+}
+
+// Each printable character covers the pixels of its strokes, lines joined point to point and
+// points alone, and nothing else: the same on page 1 as the strokes drawn with line and putpixel
+// on page 0, through a viewport that clips the glyphs on its edges.
+TEST_F(graphics_test, TextCoversThePixelsOfItsStrokes) {
+    small_font();
+    for (int page = 0; page < 2; ++page) {
+        pc::setactivepage(page);
+        pc::setviewport(3, 2, 600, 300, 1);
+        pc::setcolor(12);
+        for (int c = pc::first_glyph; c <= pc::last_glyph; ++c) {
+            const int x = (c - pc::first_glyph) % 16 * 40 - 5;
+            const int y = (c - pc::first_glyph) / 16 * 50 - 4;
+            if (page == 1) {
+                const char text[] = {static_cast<char>(c), '\0'};
+                pc::outtextxy(x, y, text);
+                continue;
+            }
+            const pc::stroke_glyph& g = pc::stroke_glyphs[c - pc::first_glyph];
+            const pc::stroke_point* p = pc::stroke_points + g.first;
+            for (int i = 0; i < g.count; ++i)
+                if (p[i].pen_down)
+                    pc::line(x + p[i - 1].x, y + p[i - 1].y, x + p[i].x, y + p[i].y);
+                else if (i + 1 == g.count || !p[i + 1].pen_down)
+                    pc::putpixel(x + p[i].x, y + p[i].y, 12);
+        }
+    }
+    EXPECT_GT(count(0, 12), 1000);
+    for (int i = 0; i < pc::screen_w * pc::screen_h; ++i)
+        ASSERT_EQ(pc::page_pixels(1)[i], pc::page_pixels(0)[i])
+            << "at (" << i % pc::screen_w << ", " << i / pc::screen_w << ")";
 }
 
 TEST_F(graphics_test, TextIsProportionalWithAGapBetweenGlyphs) {

@@ -1,6 +1,11 @@
 // Graphics text: the small stroked font, and the console's 8 x 14 glyphs as the default font.
 #include "pc/font.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include "pc/console.h"
 #include "pc/graphics.h"
 
@@ -23,18 +28,54 @@ int stroke_advance(unsigned char ch) {
     return g ? g->advance : stroke_glyphs[0].advance; // unknown characters advance like a space
 }
 
+// The pixels a stroked glyph covers, from the top-left corner of its ink: its lines and its
+// single points, each pixel once, row by row. Worked out for every glyph at the first stroked
+// text.
+struct glyph_pixel {
+    int y;
+    int x;
+    auto operator<=>(const glyph_pixel&) const = default;
+};
+struct glyph_pixels {
+    std::size_t first; // index of its first pixel in glyph_pool
+    std::size_t count;
+};
+bool glyphs_made = false;
+std::array<glyph_pixels, glyph_count> glyph_index;
+std::vector<glyph_pixel> glyph_pool;
+
+void make_glyph_pixels() {
+    std::vector<glyph_pixel> covered;
+    for (int c = 0; c < glyph_count; ++c) {
+        const stroke_glyph& g = stroke_glyphs[c];
+        const stroke_point* p = stroke_points + g.first;
+        covered.clear();
+        auto cover = [](int x, int y, void* pixels) {
+            static_cast<std::vector<glyph_pixel>*>(pixels)->push_back({y, x});
+        };
+        for (int i = 0; i < g.count; ++i) {
+            if (p[i].pen_down)
+                line_points(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, cover, &covered);
+            else if (i + 1 == g.count || !p[i + 1].pen_down)
+                cover(p[i].x, p[i].y, &covered); // a stroke of one pixel
+        }
+        std::sort(covered.begin(), covered.end());
+        covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+        glyph_index[c] = {glyph_pool.size(), covered.size()};
+        glyph_pool.insert(glyph_pool.end(), covered.begin(), covered.end());
+    }
+    glyphs_made = true;
+}
+
 void draw_stroked(int x, int y, const char* text) {
+    if (!glyphs_made) make_glyph_pixels();
     const int color = getcolor();
     for (const char* c = text; *c; ++c) {
         const auto ch = static_cast<unsigned char>(*c);
-        if (const stroke_glyph* g = glyph_of(ch)) {
-            const stroke_point* p = stroke_points + g->first;
-            for (int i = 0; i < g->count; ++i) {
-                if (p[i].pen_down)
-                    line(x + p[i - 1].x, y + p[i - 1].y, x + p[i].x, y + p[i].y);
-                else if (i + 1 == g->count || !p[i + 1].pen_down)
-                    putpixel(x + p[i].x, y + p[i].y, color); // a stroke of one pixel
-            }
+        if (glyph_of(ch)) {
+            const glyph_pixels& g = glyph_index[ch - first_glyph];
+            for (std::size_t i = g.first; i < g.first + g.count; ++i)
+                putpixel(x + glyph_pool[i].x, y + glyph_pool[i].y, color);
         }
         x += stroke_advance(ch);
     }

@@ -35,6 +35,11 @@ extern const int stroke_height;
 // Console glyphs: 14 rows of 8 columns, bit 7 the leftmost; the last column is always blank.
 extern const std::uint8_t console_glyphs[glyph_count][cell_rows];
 
+// The points line(x1, y1, x2, y2) draws, in its order, each handed to at(x, y, context); the
+// coordinates as given, without the viewport or clipping.
+void line_points(int x1, int y1, int x2, int y2, void (*at)(int x, int y, void* context),
+                 void* context);
+
 // initgraph: back to the default text style.
 void reset_text_style();
 // The console's output: the active page, written in screen coordinates whatever the viewport.
