@@ -31,7 +31,7 @@ int stroke_advance(unsigned char ch) {
 
 // The pixels a stroked glyph covers, from the top-left corner of its ink: its lines and its
 // single points, each pixel once, row by row. Worked out for every glyph at the first stroked
-// text.
+// text: the pool is empty until then.
 struct glyph_pixel {
     int y;
     int x;
@@ -41,7 +41,6 @@ struct glyph_pixels {
     std::size_t first; // index of its first pixel in glyph_pool
     std::size_t count;
 };
-bool glyphs_made = false;
 std::array<glyph_pixels, glyph_count> glyph_index;
 std::vector<glyph_pixel> glyph_pool;
 
@@ -51,25 +50,22 @@ void make_glyph_pixels() {
         const stroke_glyph& g = stroke_glyphs[c];
         const stroke_point* p = stroke_points + g.first;
         covered.clear();
-        auto cover = [](int x, int y, void* pixels) {
-            static_cast<std::vector<glyph_pixel>*>(pixels)->push_back({y, x});
-        };
+        auto cover = [&](int x, int y) { covered.push_back({y, x}); };
         for (int i = 0; i < g.count; ++i) {
             if (p[i].pen_down)
-                line_points(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, cover, &covered);
+                walk_line(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, cover);
             else if (i + 1 == g.count || !p[i + 1].pen_down)
-                cover(p[i].x, p[i].y, &covered); // a stroke of one pixel
+                cover(p[i].x, p[i].y); // a stroke of one pixel
         }
         std::sort(covered.begin(), covered.end());
         covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
         glyph_index[c] = {glyph_pool.size(), covered.size()};
         glyph_pool.insert(glyph_pool.end(), covered.begin(), covered.end());
     }
-    glyphs_made = true;
 }
 
 void draw_stroked(int x, int y, const char* text) {
-    if (!glyphs_made) make_glyph_pixels();
+    if (glyph_pool.empty()) make_glyph_pixels();
     const int color = getcolor();
     for (const char* c = text; *c; ++c) {
         const auto ch = static_cast<unsigned char>(*c);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace pc {
 
@@ -35,10 +36,29 @@ extern const int stroke_height;
 // Console glyphs: 14 rows of 8 columns, bit 7 the leftmost; the last column is always blank.
 extern const std::uint8_t console_glyphs[glyph_count][cell_rows];
 
-// The points line(x1, y1, x2, y2) draws, in its order, each handed to at(x, y, context); the
-// coordinates as given, without the viewport or clipping.
-void line_points(int x1, int y1, int x2, int y2, void (*at)(int x, int y, void* context),
-                 void* context);
+// The points of line(): Bresenham from (x, y) to (xe, ye), both ends, each handed to at(x, y) in
+// turn; the coordinates as given, without the viewport or clipping. The stroked glyphs' pixels
+// are worked out with it too.
+template <class At> void walk_line(int x, int y, int xe, int ye, At&& at) {
+    const int dx = std::abs(xe - x);
+    const int dy = -std::abs(ye - y);
+    const int sx = x < xe ? 1 : -1;
+    const int sy = y < ye ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        at(x, y);
+        if (x == xe && y == ye) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
 
 // initgraph: back to the default text style.
 void reset_text_style();

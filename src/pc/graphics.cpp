@@ -221,40 +221,9 @@ void rectangle(int left, int top, int right, int bottom) {
     box(ox + right, oy + top, ox + right, oy + bottom, vga.color);
 }
 
-namespace {
-
-// Bresenham from (x, y) to (xe, ye), both ends: each point handed to at(x, y) in turn.
-template <class At> void walk_line(int x, int y, int xe, int ye, At&& at) {
-    const int dx = std::abs(xe - x);
-    const int dy = -std::abs(ye - y);
-    const int sx = x < xe ? 1 : -1;
-    const int sy = y < ye ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        at(x, y);
-        if (x == xe && y == ye) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
-}
-
-} // namespace
-
 void line(int x1, int y1, int x2, int y2) {
     walk_line(vga.view.left + x1, vga.view.top + y1, vga.view.left + x2, vga.view.top + y2,
               [](int x, int y) { plot(x, y, vga.color); });
-}
-
-void line_points(int x1, int y1, int x2, int y2, void (*at)(int x, int y, void* context),
-                 void* context) {
-    walk_line(x1, y1, x2, y2, [&](int x, int y) { at(x, y, context); });
 }
 
 void putpixel(int x, int y, int color) {
