@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/state.h"
-#include "model/volume.h"
+#include "state/state.h"
+#include "state/volume.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"

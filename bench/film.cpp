@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "host/film.h"
+#include "files/film.h"
 #include "model/model.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"

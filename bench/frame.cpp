@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "render/render.h"

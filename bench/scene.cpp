@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "host/keyscript.h"
-#include "model/animation.h"
+#include "program/animation.h"
 #include "model/model.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"

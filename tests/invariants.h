@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "model/state.h"
+#include "state/state.h"
 
 namespace invariants {
 

@@ -20,7 +20,7 @@
 #include "host/runtime.h"
 #include "invariants.h"
 #include "pc/machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "fixtures.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace fixtures {
 

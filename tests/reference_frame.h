@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "model/model.h"
-#include "model/state.h"
+#include "state/state.h"
 
 inline void reference_frame() {
     for (int i = 0; i < brmol - 1; ++i) {

@@ -5,7 +5,7 @@
 
 #include "host/keyscript.h"
 #include "keyed_run.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/graphics.h"
 #include "shell/shell.h"
 

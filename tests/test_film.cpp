@@ -13,7 +13,7 @@
 
 #include "film_reader.h"
 #include "fixtures.h"
-#include "host/film.h"
+#include "files/film.h"
 #include "pc/graphics.h"
 #include "png_reader.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/texts.h"
+#include "state/texts.h"
 #include "pc/console.h"
-#include "pc/font.h"
+#include "private/font.h"
 #include "pc/graphics.h"
 #include "picture.h"
 

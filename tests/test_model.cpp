@@ -16,8 +16,8 @@
 
 #include "invariants.h"
 #include "model/model.h"
-#include "model/state.h"
-#include "model/volume.h"
+#include "state/state.h"
+#include "state/volume.h"
 #include "pc/clib.h"
 #include "reference_frame.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fixtures.h"
-#include "host/png.h"
+#include "files/png.h"
 #include "pc/graphics.h"
 #include "picture.h"
 

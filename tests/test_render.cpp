@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 

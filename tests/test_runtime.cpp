@@ -15,7 +15,7 @@
 
 #include "film_reader.h"
 #include "fixtures.h"
-#include "host/display.h"
+#include "display/display.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "host/screenshot.h"
+#include "files/screenshot.h"
 #include "pc/graphics.h"
 #include "picture.h"
 

@@ -8,7 +8,7 @@
 
 #include "host/keyscript.h"
 #include "keyed_run.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/console.h"
 #include "pc/graphics.h"
 #include "settings/settings.h"

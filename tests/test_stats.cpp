@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "host/frames.h"
+#include "files/frames.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
-#include "host/stats.h"
-#include "model/state.h"
+#include "files/stats.h"
+#include "state/state.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "render/render.h"

@@ -15,7 +15,7 @@
 
 #include "fixtures.h"
 #include "host/options.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/graphics.h"
 #include "picture.h"
 #include "program_run.h"

@@ -339,7 +339,7 @@ void write_table(const char* path, const std::vector<glyph_strokes>& strokes,
     std::fprintf(f,
                  "// Made by tools/fontgen from the Hershey Roman Simplex strokes, with glyphs of\n"
                  "// its own, and the Terminus 8 x 14 console font; rebuilt with the program.\n"
-                 "#include \"pc/font.h\"\n\nnamespace pc {\n\n");
+                 "#include \"private/font.h\"\n\nnamespace pc {\n\n");
     std::fprintf(f, "const int stroke_height = %d;\n\n", height);
     std::fprintf(f, "const stroke_point stroke_points[] = {\n");
     std::size_t total = 0;

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/aspect.h"
+#include "files/aspect.h"
 #include "host/number.h"
-#include "host/png.h"
-#include "host/runtime.h"
+#include "files/png.h"
+#include "exit/exit.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "pc/keymap.h"

@@ -2,49 +2,12 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "host/keyscript.h"
 #include "host/options.h"
-#include "host/output.h"
 #include "host/runtime.h"
-#include "model/texts.h"
-#include "shell/program.h"
-
-namespace {
-
-// One path for two files the run writes, or for the key script and one of them, would lose one
-// of them: refused before anything runs. Shots and pictures may share a path with each other (a
-// later one replaces an earlier one), with no other file.
-bool paths_apart(const host::options& opts, std::string& error) {
-    struct named {
-        std::string what;
-        std::string path;
-    };
-    std::vector<named> files;
-    if (!opts.keys.empty() && opts.keys != "-") files.push_back({"--keys", opts.keys});
-    if (!opts.record.empty()) files.push_back({"--record", opts.record});
-    if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
-    if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
-    const std::size_t options_end = files.size();
-    for (const host::script_output& o : host::script_outputs())
-        files.push_back({o.word, o.path});
-    for (std::size_t a = 0; a < options_end; ++a)
-        for (std::size_t b = a + 1; b < files.size(); ++b)
-            if (host::same_file(files[a].path, files[b].path)) {
-                error = files[a].what + " and " + files[b].what + " name the same file " +
-                        files[b].path;
-                return false;
-            }
-    for (std::size_t n = options_end; n < files.size(); ++n)
-        if (!host::output_check(files[n].path, error)) {
-            error = files[n].what + ": " + error;
-            return false;
-        }
-    return true;
-}
-
-} // namespace
+#include "state/texts.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
     // A reader that goes away (a pipe closed) is lost output like any other, not an end.
@@ -64,10 +27,6 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!r.opts.keys.empty() && !host::load_script(r.opts.keys, error)) {
-        std::fprintf(stderr, "brownian: %s\n", error.c_str());
-        return 2;
-    }
-    if (!paths_apart(r.opts, error)) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }

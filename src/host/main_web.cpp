@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "host/display.h"
+#include "display/display.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "model/texts.h"
+#include "state/texts.h"
 #include "pc/machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace {
 

@@ -8,13 +8,16 @@
 #include <string>
 #include <thread>
 
-#include "host/display.h"
-#include "host/film.h"
+#include <vector>
+
+#include "display/display.h"
+#include "files/film.h"
+#include "files/output.h"
+#include "files/stats.h"
+#include "files/trace.h"
+#include "host/keyscript.h"
 #include "host/options.h"
-#include "host/output.h"
 #include "host/runtime.h"
-#include "host/stats.h"
-#include "host/trace.h"
 
 namespace host {
 
@@ -52,42 +55,67 @@ void lines_of_frame(bool drawn) {
     trace_look(drawn);
 }
 
+// The checks at start, before any file is touched; the first fault is one line and status 2.
+// One path for two files the run writes, or for the key script and one of them, would lose one
+// of them. Shots and pictures may share a path with each other (a later one replaces an earlier
+// one), with no other file. Then every file's folder must take it.
+void check_outputs(const options& opts) {
+    struct named {
+        std::string what;
+        std::string path;
+    };
+    std::vector<named> files;
+    if (!opts.keys.empty() && opts.keys != "-") files.push_back({"--keys", opts.keys});
+    if (!opts.record.empty()) files.push_back({"--record", opts.record});
+    if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
+    if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
+    const std::size_t options_end = files.size();
+    for (const script_output& o : script_outputs())
+        files.push_back({o.word, o.path});
+    for (std::size_t a = 0; a < options_end; ++a)
+        for (std::size_t b = a + 1; b < files.size(); ++b)
+            if (same_file(files[a].path, files[b].path)) {
+                std::fprintf(stderr, "brownian: %s and %s name the same file %s\n",
+                             files[a].what.c_str(), files[b].what.c_str(), files[b].path.c_str());
+                quit(2);
+            }
+    // The script's files, then the options' (the key script is read, not written).
+    std::string error;
+    auto check = [&](const named& f) {
+        if (output_check(f.path, error)) return;
+        std::fprintf(stderr, "brownian: %s: %s\n", f.what.c_str(), error.c_str());
+        quit(2);
+    };
+    for (std::size_t n = options_end; n < files.size(); ++n)
+        check(files[n]);
+    for (std::size_t n = 0; n < options_end; ++n)
+        if (files[n].what != "--keys") check(files[n]);
+}
+
+// A file of the run made, or one line and status 2.
+void must_open(bool opened, const char* option, const std::string& error) {
+    if (opened) return;
+    std::fprintf(stderr, "brownian: %s: %s\n", option, error.c_str());
+    quit(2);
+}
+
 } // namespace
 
 void start(const options& opts) {
-    // Everything a run needs is checked before any file is touched: the folders of its files,
-    // then the display. The files are made only then.
-    struct named_output {
-        const char* option;
-        const std::string& path;
-    };
-    const named_output outputs[] = {
-        {"--record", opts.record}, {"--stats", opts.stats}, {"--trace", opts.trace}};
-    std::string error;
-    for (const named_output& o : outputs) {
-        if (!o.path.empty() && !output_check(o.path, error)) {
-            std::fprintf(stderr, "brownian: %s: %s\n", o.option, error.c_str());
-            quit(2);
-        }
-    }
+    // Everything a run needs is checked before any file is touched: the files' paths and
+    // folders, then the display. The files are made only then.
+    check_outputs(opts);
     catch_stop_signals();
     shown_on = opts.headless ? &headless_display : &window_display;
     start_display(*shown_on, opts);
-    if (!opts.record.empty() &&
-        !film_open(opts.record, opts.record_frames, opts.raw_pictures, error)) {
-        std::fprintf(stderr, "brownian: --record: %s\n", error.c_str());
-        quit(2);
-    }
+    std::string error;
+    if (!opts.record.empty())
+        must_open(film_open(opts.record, opts.record_frames, opts.raw_pictures, error), "--record",
+                  error);
     on_quit(end_film);
-    if (!opts.stats.empty() && !stats_open(opts.stats, error)) {
-        std::fprintf(stderr, "brownian: --stats: %s\n", error.c_str());
-        quit(2);
-    }
+    if (!opts.stats.empty()) must_open(stats_open(opts.stats, error), "--stats", error);
     on_quit(stats_close);
-    if (!opts.trace.empty() && !trace_open(opts.trace, error)) {
-        std::fprintf(stderr, "brownian: --trace: %s\n", error.c_str());
-        quit(2);
-    }
+    if (!opts.trace.empty()) must_open(trace_open(opts.trace, error), "--trace", error);
     on_quit(trace_close);
     keep_records({lines_of_frame, filming, film_frame});
 }

@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "host/display.h"
-#include "host/frames.h"
+#include "display/display.h"
+#include "exit/exit.h"
+#include "files/frames.h"
 #include "host/keyscript.h"
 #include "host/options.h"
-#include "host/screenshot.h"
+#include "files/screenshot.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "pc/keymap.h"
@@ -43,10 +44,6 @@ std::vector<rgb> next_frame;
 bool frame_shown = false;
 
 records kept; // the native program's film, statistics and trace files, when it keeps them
-
-std::vector<void (*)()> clean_ups;
-bool quitting = false;
-bool output_lost = false; // a file could not be written: the program's status is 1
 
 // The window's title: the program's name, "paused" while the keyboard stands still, and for a
 // few seconds after F12 the screenshot's name.
@@ -100,6 +97,16 @@ void present_if_changed() {
 
 void save_screen();
 
+// The quit path: the display closed, and no longer woken by the signal thread.
+void close_display() {
+    const display* d = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(current_lock);
+        std::swap(d, current);
+    }
+    if (d && d->close) d->close();
+}
+
 // The display's events: F12 and Pause are the host's, every other key goes to the keyboard.
 void take_event(const event& e) {
     if (e.kind == event::closed) quit(0);
@@ -127,7 +134,8 @@ void start_display(const display& d, const options& opts) {
     frames_per_s = opts.frames_per_s;
     raw_pictures = opts.raw_pictures;
     std::string error;
-    if (d.open && !d.open(opts, error)) {
+    const display_setup setup{opts.scale, opts.fullscreen, opts.frames_per_s};
+    if (d.open && !d.open(setup, error)) {
         std::fprintf(stderr, "brownian: cannot open a window (%s); --headless runs without one\n",
                      error.c_str());
         quit(1);
@@ -136,6 +144,9 @@ void start_display(const display& d, const options& opts) {
         const std::lock_guard<std::mutex> hold(current_lock);
         current = &d;
     }
+    // Registered first, so that it runs after every other clean-up (a film's last picture is
+    // timed on the display's clock).
+    on_quit(close_display);
     if (d.set_title) d.set_title("brownian");
     serve();
 }
@@ -149,43 +160,6 @@ bool ask_stop() {
 
 void keep_records(const records& r) { kept = r; }
 
-void lost(const std::string& why) {
-    std::fprintf(stderr, "brownian: %s\n", why.c_str());
-    output_lost = true;
-}
-
-void quit(int status) {
-    if (quitting) std::exit(status); // a clean-up that quits ends the clean-ups
-    quitting = true;
-    while (!clean_ups.empty()) {
-        void (*fn)() = clean_ups.back();
-        clean_ups.pop_back();
-        fn();
-    }
-    const display* d = nullptr;
-    {
-        const std::lock_guard<std::mutex> hold(current_lock);
-        std::swap(d, current);
-    }
-    if (d && d->close) d->close();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        lost("writing standard output: " + std::string(std::strerror(errno)));
-    // Output that could not be written is never a success.
-    if (status == 0 && output_lost) status = 1;
-    std::exit(status);
-}
-
-void fatal(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::fputs("brownian: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-    quit(1);
-}
-
-void on_quit(void (*fn)()) { clean_ups.push_back(fn); }
 
 namespace {
 

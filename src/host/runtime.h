@@ -9,6 +9,7 @@
 
 #include "pc/graphics.h"
 #include "pc/machine.h"
+#include "exit/exit.h"
 
 namespace host {
 
@@ -40,16 +41,6 @@ struct records {
     void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
 };
 void keep_records(const records& r);
-// The one way out: runs the clean-ups registered with on_quit (latest first), closes the
-// display and ends the program with `status`.
-[[noreturn]] void quit(int status);
-// One line "brownian: <message>" on standard error, then quit(1).
-[[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Registers a clean-up for quit.
-void on_quit(void (*fn)());
-// A file could not be written (films, statistics, standard output): one line "brownian: <why>"
-// on standard error now, and the program's status is 1 however it ends.
-void lost(const std::string& why);
 
 // The runtime as the emulated PC's machine: at each look it ends the program when a stop was
 // asked, hands the look to the records kept (the statistics of the frame just drawn), keeps the

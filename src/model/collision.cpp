@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/state.h"
+#include "state/state.h"
 
 namespace {
 

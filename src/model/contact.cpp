@@ -1,6 +1,6 @@
 #include "model/model.h"
 
-#include "model/state.h"
+#include "state/state.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

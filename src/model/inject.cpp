@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "model/state.h"
-#include "model/volume.h"
+#include "state/state.h"
+#include "state/volume.h"
 #include "pc/clib.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "model/model.h"
 
-#include "model/state.h"
-#include "model/volume.h"
+#include "state/state.h"
+#include "state/volume.h"
 
 void promenaxyz(int i) {
     molrec& m = molekul[i];

@@ -2,7 +2,7 @@
 // text cells, straight into the active page.
 #include "pc/console.h"
 
-#include "pc/font.h"
+#include "private/font.h"
 #include "pc/graphics.h"
 
 namespace pc {

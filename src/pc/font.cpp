@@ -1,5 +1,5 @@
 // Graphics text: the small stroked font, and the console's 8 x 14 glyphs as the default font.
-#include "pc/font.h"
+#include "private/font.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/font.h"
+#include "private/font.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

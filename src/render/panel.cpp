@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/state.h"
-#include "model/texts.h"
+#include "state/state.h"
+#include "state/texts.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 

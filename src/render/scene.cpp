@@ -1,7 +1,7 @@
 #include "render/render.h"
 
-#include "model/state.h"
-#include "model/volume.h"
+#include "state/state.h"
+#include "state/volume.h"
 #include "pc/graphics.h"
 
 namespace {

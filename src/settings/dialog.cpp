@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "model/state.h"
-#include "model/texts.h"
+#include "state/state.h"
+#include "state/texts.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"

@@ -1,7 +1,7 @@
 #include "shell/shell.h"
 
-#include "model/state.h"
-#include "model/texts.h"
+#include "state/state.h"
+#include "state/texts.h"
 #include "pc/graphics.h"
 
 namespace {

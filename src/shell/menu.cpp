@@ -1,6 +1,6 @@
 #include "shell/shell.h"
 
-#include "model/texts.h"
+#include "state/texts.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 

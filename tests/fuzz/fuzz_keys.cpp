@@ -26,11 +26,11 @@
 #include "host/runtime.h"
 #include "invariants.h"
 #include "keystream.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "render/render.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

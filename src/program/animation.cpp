@@ -1,7 +1,7 @@
-#include "model/animation.h"
+#include "program/animation.h"
 
 #include "model/model.h"
-#include "model/state.h"
+#include "state/state.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "render/render.h"

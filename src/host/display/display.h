@@ -13,7 +13,12 @@
 
 namespace host {
 
-struct options;
+// What the command line asks of a display.
+struct display_setup {
+    int scale = 1;         // the window starts at scale x 640 by scale x 480
+    bool fullscreen = false;
+    int frames_per_s = 70; // 0: as fast as possible, nothing holds a frame back
+};
 
 // One native event, as a display hands it over.
 struct event {
@@ -23,8 +28,8 @@ struct event {
 };
 
 struct display {
-    // Opens the display for these options; on a fault answers false with one line in `error`.
-    bool (*open)(const options& opts, std::string& error);
+    // Opens the display; on a fault answers false with one line in `error`.
+    bool (*open)(const display_setup& setup, std::string& error);
     // Closes it; called once, by the program's one exit path.
     void (*close)();
     // Shows a frame of screen_w x screen_h pixels, row by row.

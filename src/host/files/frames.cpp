@@ -1,4 +1,4 @@
-#include "host/frames.h"
+#include "files/frames.h"
 
 #include "pc/graphics.h"
 

@@ -1,4 +1,4 @@
-#include "model/texts.h"
+#include "state/texts.h"
 
 language jezik = language::sr;
 

@@ -1,4 +1,4 @@
-#include "host/film.h"
+#include "files/film.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/aspect.h"
-#include "host/output.h"
-#include "host/runtime.h"
+#include "files/aspect.h"
+#include "files/output.h"
+#include "exit/exit.h"
 
 namespace host {
 

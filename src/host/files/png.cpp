@@ -1,10 +1,10 @@
-#include "host/png.h"
+#include "files/png.h"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "host/output.h"
+#include "files/output.h"
 
 namespace host {
 

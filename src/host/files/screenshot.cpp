@@ -1,4 +1,4 @@
-#include "host/screenshot.h"
+#include "files/screenshot.h"
 
 #include <sys/stat.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/aspect.h"
-#include "host/output.h"
-#include "host/png.h"
+#include "files/aspect.h"
+#include "files/output.h"
+#include "files/png.h"
 
 namespace host {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/aspect.h"
-#include "host/png.h"
-#include "host/screenshot.h"
+#include "files/aspect.h"
+#include "files/png.h"
+#include "files/screenshot.h"
 
 namespace host {
 

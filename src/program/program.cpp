@@ -1,7 +1,7 @@
-#include "shell/program.h"
+#include "program/program.h"
 
-#include "model/animation.h"
-#include "model/state.h"
+#include "program/animation.h"
+#include "state/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "settings/settings.h"

@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/display.h"
-#include "host/options.h"
-#include "host/runtime.h"
+#include "display/display.h"
+#include "exit/exit.h"
 
 namespace host {
 
@@ -105,7 +104,7 @@ int x_request_failed(Display* d, XErrorEvent* e) {
     return xlib_errors ? xlib_errors(d, e) : 0;
 }
 
-bool open(const options& opts, std::string& error) {
+bool open(const display_setup& opts, std::string& error) {
     // SIGINT and SIGTERM belong to the core, which wakes the window through wake().
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Whole screen pixels, no blur: each becomes a block of the same colour.

@@ -1,4 +1,4 @@
-#include "model/state.h"
+#include "state/state.h"
 
 namespace {
 // The values every start of the program begins from.

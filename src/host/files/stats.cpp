@@ -1,10 +1,10 @@
-#include "host/stats.h"
+#include "files/stats.h"
 
 #include <cstdio>
 
-#include "host/frames.h"
-#include "host/output.h"
-#include "model/state.h"
+#include "files/frames.h"
+#include "files/output.h"
+#include "state/state.h"
 #include "render/render.h"
 
 namespace host {

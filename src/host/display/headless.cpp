@@ -1,6 +1,6 @@
 // The headless display: nothing is shown and no key is typed; its clock moves only when the core
 // sleeps, so a paced run takes no real time and every run counts the same milliseconds.
-#include "host/display.h"
+#include "display/display.h"
 
 namespace host {
 

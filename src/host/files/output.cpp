@@ -1,4 +1,4 @@
-#include "host/output.h"
+#include "files/output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/runtime.h"
+#include "exit/exit.h"
 
 namespace host {
 

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/display.h"
-#include "host/options.h"
+#include "display/display.h"
 
 namespace host {
 
@@ -201,7 +200,7 @@ void yield_now() {
     last_yield_ms = emscripten_get_now();
 }
 
-bool open(const options&, std::string& error) {
+bool open(const display_setup&, std::string& error) {
     if (!open_canvas()) {
         error = "the page has no canvas with the id screen";
         return false;

@@ -1,6 +1,6 @@
-#include "model/volume.h"
+#include "state/volume.h"
 
-#include "model/state.h"
+#include "state/state.h"
 
 // The near plane shows 640 x 350 units centred in the box.
 int kx() { return xmax / 2 - 320; }

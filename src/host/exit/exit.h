@@ -1,0 +1,22 @@
+// The program's one way out, for every room of the host: the start, the displays and the files.
+// Clean-ups registered here run at the end, latest first; output that could not be written
+// turns a success into status 1.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Runs the clean-ups registered with on_quit (latest first), checks that standard output was
+// written and ends the program with `status` (1 instead of 0 after lost output). A clean-up
+// that quits ends the clean-ups.
+[[noreturn]] void quit(int status);
+// One line "brownian: <message>" on standard error, then quit(1).
+[[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Registers a clean-up for quit.
+void on_quit(void (*fn)());
+// A file could not be written (films, statistics, standard output): one line "brownian: <why>"
+// on standard error now, and the program's status is 1 however it ends.
+void lost(const std::string& why);
+
+} // namespace host
