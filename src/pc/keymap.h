@@ -40,6 +40,13 @@ struct native_key {
 // F12, Pause, Alt+Enter, Ctrl+Alt+anything ...): such keys never reach the program.
 std::uint16_t bios_word(const native_key& key);
 
+// F11 or Alt+Enter (either Enter): the screen's own key for full screen, taken by the window and
+// the page before the program sees it. The page leaves F11 to the browser.
+constexpr bool full_screen_key(const native_key& key) {
+    const bool enter = key.code == keycode::enter || key.code == keycode::kp_enter;
+    return key.code == keycode::f11 || (key.alt && enter);
+}
+
 // The key (on the main block, with Shift where it needs it) that types the printable ASCII
 // character c; false for any other character. Used by the key script.
 bool key_for_char(char c, native_key& out);

@@ -237,9 +237,8 @@ void take_keys(void (*take)(const event&)) {
         k.ctrl = (bits & 8) != 0;
         k.alt = (bits & 16) != 0;
         ev.repeat = (bits & 32) != 0;
-        if (k.code == keycode::f11) continue;
-        const bool enter = k.code == keycode::enter || k.code == keycode::kp_enter;
-        if (k.alt && enter) {
+        if (k.code == keycode::f11) continue; // the browser's
+        if (pc::full_screen_key(k)) {
             if (!ev.repeat) switch_fullscreen();
             continue;
         }

@@ -283,8 +283,7 @@ void key_down(const SDL_KeyboardEvent& e, void (*take)(const event&)) {
     k.alt = (mod & KMOD_ALT) != 0;
     ev.repeat = e.repeat != 0;
     // The window's own keys, which neither reach the program nor end a pause.
-    const bool enter = k.code == keycode::enter || k.code == keycode::kp_enter;
-    if (k.code == keycode::f11 || (k.alt && enter)) {
+    if (pc::full_screen_key(k)) {
         if (!ev.repeat) full_wanted = !full_wanted;
         return;
     }
