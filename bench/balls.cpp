@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "model/model.h"
-#include "state/state.h"
-#include "state/volume.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"
+#include "state/state.h"
+#include "state/volume.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "files/film.h"
 #include "model/model.h"
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"
+#include "state/state.h"
 
 namespace {
 

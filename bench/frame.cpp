@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/model.h"
-#include "state/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"
+#include "state/state.h"
 
 namespace {
 

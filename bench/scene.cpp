@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "host/keyscript.h"
-#include "program/animation.h"
 #include "model/model.h"
-#include "state/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "program/animation.h"
 #include "shell/shell.h"
+#include "state/state.h"
 
 void seeded_scene(int count) {
     reset_state();

@@ -5,9 +5,9 @@
 
 #include "host/keyscript.h"
 #include "keyed_run.h"
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "shell/shell.h"
+#include "state/state.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 
 #include "host/keyscript.h"
 #include "host/runtime.h"
-#include "program/animation.h"
 #include "model/model.h"
-#include "state/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "program/animation.h"
 #include "reference_frame.h"
 #include "render/render.h"
+#include "state/state.h"
 
 namespace {
 

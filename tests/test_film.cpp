@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "files/film.h"
 #include "film_reader.h"
 #include "fixtures.h"
-#include "files/film.h"
 #include "pc/graphics.h"
 #include "png_reader.h"
 

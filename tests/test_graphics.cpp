@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "state/texts.h"
 #include "pc/console.h"
-#include "private/font.h"
 #include "pc/graphics.h"
 #include "picture.h"
+#include "private/font.h"
+#include "state/texts.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include "invariants.h"
 #include "model/model.h"
-#include "state/state.h"
-#include "state/volume.h"
 #include "pc/clib.h"
 #include "reference_frame.h"
+#include "state/state.h"
+#include "state/volume.h"
 
 namespace {
 

@@ -109,10 +109,9 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
 TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
     ASSERT_EQ(help.action, host::parse_result::done);
-    for (const char* name :
-         {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen", "--record",
-          "--record-frames", "--raw-pictures", "--stats", "--trace", "--lang", "--help",
-          "--version"}) {
+    for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
+                             "--record", "--record-frames", "--raw-pictures", "--stats", "--trace",
+                             "--lang", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

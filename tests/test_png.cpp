@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fixtures.h"
 #include "files/png.h"
+#include "fixtures.h"
 #include "pc/graphics.h"
 #include "picture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "render/render.h"
+#include "state/state.h"
 
 namespace {
 

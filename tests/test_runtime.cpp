@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "display/display.h"
 #include "film_reader.h"
 #include "fixtures.h"
-#include "display/display.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"

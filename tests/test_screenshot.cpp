@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
 #include "files/screenshot.h"
+#include "fixtures.h"
 #include "pc/graphics.h"
 #include "picture.h"
 

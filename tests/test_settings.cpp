@@ -8,11 +8,11 @@
 
 #include "host/keyscript.h"
 #include "keyed_run.h"
-#include "state/state.h"
 #include "pc/console.h"
 #include "pc/graphics.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
+#include "state/state.h"
 
 namespace {
 

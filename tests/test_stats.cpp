@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
 #include "files/frames.h"
+#include "files/stats.h"
+#include "fixtures.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
-#include "files/stats.h"
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "render/render.h"
+#include "state/state.h"
 
 namespace {
 

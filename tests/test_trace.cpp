@@ -15,10 +15,10 @@
 
 #include "fixtures.h"
 #include "host/options.h"
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "picture.h"
 #include "program_run.h"
+#include "state/state.h"
 
 namespace {
 

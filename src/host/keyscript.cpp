@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "files/aspect.h"
-#include "host/number.h"
-#include "files/png.h"
 #include "exit/exit.h"
+#include "files/aspect.h"
+#include "files/png.h"
+#include "host/number.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "pc/keymap.h"

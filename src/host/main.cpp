@@ -6,8 +6,8 @@
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "state/texts.h"
 #include "program/program.h"
+#include "state/texts.h"
 
 int main(int argc, char** argv) {
     // A reader that goes away (a pipe closed) is lost output like any other, not an end.

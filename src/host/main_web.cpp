@@ -11,9 +11,9 @@
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "state/texts.h"
 #include "pc/machine.h"
 #include "program/program.h"
+#include "state/texts.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "display/display.h"
 #include "exit/exit.h"
 #include "files/frames.h"
+#include "files/screenshot.h"
 #include "host/keyscript.h"
 #include "host/options.h"
-#include "files/screenshot.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "pc/keymap.h"
@@ -159,7 +159,6 @@ bool ask_stop() {
 }
 
 void keep_records(const records& r) { kept = r; }
-
 
 namespace {
 

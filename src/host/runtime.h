@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "exit/exit.h"
 #include "pc/graphics.h"
 #include "pc/machine.h"
-#include "exit/exit.h"
 
 namespace host {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "pc/clib.h"
 #include "state/state.h"
 #include "state/volume.h"
-#include "pc/clib.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // text cells, straight into the active page.
 #include "pc/console.h"
 
-#include "private/font.h"
 #include "pc/graphics.h"
+#include "private/font.h"
 
 namespace pc {
 

@@ -1,10 +1,10 @@
 #include "program/animation.h"
 
 #include "model/model.h"
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "render/render.h"
+#include "state/state.h"
 
 namespace {
 

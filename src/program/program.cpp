@@ -1,11 +1,11 @@
 #include "program/program.h"
 
-#include "program/animation.h"
-#include "state/state.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
+#include "program/animation.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
+#include "state/state.h"
 
 namespace {
 

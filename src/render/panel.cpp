@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "state/state.h"
-#include "state/texts.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
+#include "state/state.h"
+#include "state/texts.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "render/render.h"
 
+#include "pc/graphics.h"
 #include "state/state.h"
 #include "state/volume.h"
-#include "pc/graphics.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "state/state.h"
-#include "state/texts.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "shell/shell.h"
+#include "state/state.h"
+#include "state/texts.h"
 
 namespace {
 

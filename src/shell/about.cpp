@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
+#include "pc/graphics.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "pc/graphics.h"
 
 namespace {
 

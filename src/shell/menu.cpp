@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
-#include "state/texts.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "state/texts.h"
 
 namespace {
 

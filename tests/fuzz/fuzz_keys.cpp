@@ -26,11 +26,11 @@
 #include "host/runtime.h"
 #include "invariants.h"
 #include "keystream.h"
-#include "state/state.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "render/render.h"
 #include "program/program.h"
+#include "render/render.h"
+#include "state/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

@@ -15,7 +15,7 @@ namespace host {
 
 // What the command line asks of a display.
 struct display_setup {
-    int scale = 1;         // the window starts at scale x 640 by scale x 480
+    int scale = 1; // the window starts at scale x 640 by scale x 480
     bool fullscreen = false;
     int frames_per_s = 70; // 0: as fast as possible, nothing holds a frame back
 };

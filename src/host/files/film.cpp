@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "exit/exit.h"
 #include "files/aspect.h"
 #include "files/output.h"
-#include "exit/exit.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 // 2/100 s, which browsers would show for longer: a picture that follows sooner takes the place
 // of the one before, for the time of both, and a last picture shown more briefly takes the time
 // it lacks from the one before. Each frame holds the box of what changed since the one before,
-// the pixels that did not change left transparent; the palette is the colour table. A comment before the last frame says how long the
-// screen was filmed.
+// the pixels that did not change left transparent; the palette is the colour table. A comment
+// before the last frame says how long the screen was filmed.
 #pragma once
 
 #include <cstdint>

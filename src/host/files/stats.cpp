@@ -4,8 +4,8 @@
 
 #include "files/frames.h"
 #include "files/output.h"
-#include "state/state.h"
 #include "render/render.h"
+#include "state/state.h"
 
 namespace host {
 
