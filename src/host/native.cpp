@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "files/describe.h"
 #include "files/film.h"
 #include "files/output.h"
 #include "files/stats.h"
@@ -69,6 +70,7 @@ void check_outputs(const options& opts) {
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
+    if (!opts.describe.empty()) files.push_back({"--describe", opts.describe});
     const std::size_t options_end = files.size();
     for (const script_output& o : script_outputs())
         files.push_back({o.word, o.path});
@@ -117,7 +119,10 @@ void start(const options& opts) {
     on_quit(stats_close);
     if (!opts.trace.empty()) must_open(trace_open(opts.trace, error), "--trace", error);
     on_quit(trace_close);
-    keep_records({lines_of_frame, filming, film_frame});
+    if (!opts.describe.empty()) must_open(describe_open(opts.describe, error), "--describe", error);
+    on_quit(describe_close);
+    keep_records(
+        {lines_of_frame, filming, film_frame, opts.describe.empty() ? nullptr : describe_put});
 }
 
 } // namespace host

@@ -14,6 +14,7 @@
 
 #include "display/display.h"
 #include "exit/exit.h"
+#include "files/describe.h"
 #include "files/frames.h"
 #include "files/screenshot.h"
 #include "host/keyscript.h"
@@ -97,6 +98,15 @@ void present_if_changed() {
 
 void save_screen();
 
+// The screen's text, to the --describe file and to a display that says it, when a block is due.
+void describe_look() {
+    if (!current || !pc::graphics_on() || (!kept.described && !current->say)) return;
+    std::string block;
+    if (!describe_due(current->ticks_ms(), block)) return;
+    if (kept.described) kept.described(block);
+    if (current->say) current->say(block.c_str());
+}
+
 // The quit path: the display closed, and no longer woken by the signal thread.
 void close_display() {
     const display* d = nullptr;
@@ -173,6 +183,7 @@ void look_frame(bool drawn) {
     const std::uint64_t sleep = pace(frame_pace, current->ticks_ms(), frames_per_s, show);
     if (sleep > 0) current->sleep_ms(static_cast<std::uint32_t>(sleep));
     if (show) present_if_changed();
+    describe_look();
     pump(0);
     check_stop();
 }
@@ -191,6 +202,7 @@ void attend(int wait_ms) {
         }
     }
     present_if_changed();
+    describe_look();
     pump(wait_ms);
     check_stop();
 }
