@@ -74,6 +74,14 @@ struct said {
     std::uint64_t at_ms = 0;
 };
 said last;
+// The texts last read: while neither the visual page nor any text has changed since, and the
+// block of that reading was due, nothing new can be due.
+struct reading {
+    bool said_all = false;
+    int page = -1;
+    std::uint64_t changes = 0;
+};
+reading last_read;
 
 } // namespace
 
@@ -130,10 +138,18 @@ std::string describe_screen() {
 }
 
 bool describe_due(std::uint64_t now_ms, std::string& block) {
+    const reading now_reading{true, pc::getvisualpage(), pc::texts_changes()};
+    if (last_read.said_all && last_read.page == now_reading.page &&
+        last_read.changes == now_reading.changes)
+        return false;
+    last_read = now_reading;
     std::string now = describe_screen();
     if (last.any && now == last.block) return false;
     std::string shape = shape_of(now);
-    if (last.any && shape == last.shape && now_ms - last.at_ms < numbers_every_ms) return false;
+    if (last.any && shape == last.shape && now_ms - last.at_ms < numbers_every_ms) {
+        last_read.said_all = false; // due later, when its time has come
+        return false;
+    }
     last = {true, now, std::move(shape), now_ms};
     block = std::move(now);
     return true;
