@@ -13,6 +13,7 @@
 namespace {
 
 void start() {
+    pc::keep_texts(true);
     int driver = pc::VGA;
     int mode = pc::VGAMED;
     pc::initgraph(&driver, &mode, ".");
@@ -142,6 +143,17 @@ TEST(texts, ConsoleCharactersAreTextsOfTheirOwnAndACellLosesWhatItCovers) {
     pc::setfillstyle(pc::SOLID_FILL, 0);
     pc::bar(two.left, two.top, two.right, two.bottom);
     EXPECT_EQ(strings(0), (std::vector<std::string>{"1"}));
+}
+
+TEST(texts, NothingIsKeptUntilAsked) {
+    start();
+    pc::keep_texts(false);
+    pc::setcolor(4);
+    pc::outtextxy(10, 10, "zero");
+    pc::gotoxy(1, 1);
+    pc::putch('1');
+    EXPECT_TRUE(strings(0).empty());
+    pc::keep_texts(true);
 }
 
 TEST(texts, PagesKeepTheirOwnTextsAndInitgraphForgetsThemAll) {

@@ -22,6 +22,7 @@
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "pc/keymap.h"
+#include "pc/texts.h"
 
 namespace host {
 
@@ -158,6 +159,7 @@ void start_display(const display& d, const options& opts) {
     // timed on the display's clock).
     on_quit(close_display);
     if (d.set_title) d.set_title("brownian");
+    if (d.say) pc::keep_texts(true);
     serve();
 }
 
@@ -168,7 +170,10 @@ bool ask_stop() {
     return true;
 }
 
-void keep_records(const records& r) { kept = r; }
+void keep_records(const records& r) {
+    kept = r;
+    if (r.described) pc::keep_texts(true);
+}
 
 namespace {
 

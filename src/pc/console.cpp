@@ -78,7 +78,7 @@ void putch(int ch) {
             page[y * screen_w + x] = ink ? text_fg : text_bg;
         }
     }
-    note_cell(left, top, bits, c);
+    if (keeping_texts()) note_cell(left, top, bits, c);
     ++cursor_col;
 }
 

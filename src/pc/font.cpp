@@ -79,7 +79,7 @@ struct ink_box {
     }
 };
 
-void note(const ink_box& ink, const char* text, bool console) {
+void note(const ink_box& ink, const char* text) {
     shown_text t;
     t.left = viewport_left() + ink.left;
     t.top = viewport_top() + ink.top;
@@ -90,24 +90,27 @@ void note(const ink_box& ink, const char* text, bool console) {
     t.text = text;
     t.color = getcolor();
     t.under = most_common_color(t.left, t.top, t.right, t.bottom);
-    t.console = console;
     note_text(getactivepage(), std::move(t));
 }
 
-void draw_stroked(int x, int y, const char* text) {
-    if (glyph_pool.empty()) make_glyph_pixels();
+// The stroked text about to be drawn at (x, y), noted with its ink box.
+void note_stroked(int x, int y, const char* text) {
     ink_box ink;
-    int pen = x;
     for (const char* c = text; *c; ++c) {
         const auto ch = static_cast<unsigned char>(*c);
         if (glyph_of(ch)) {
             const glyph_pixels& g = glyph_index[ch - first_glyph];
             for (std::size_t i = g.first; i < g.first + g.count; ++i)
-                ink.add(pen + glyph_pool[i].x, y + glyph_pool[i].y);
+                ink.add(x + glyph_pool[i].x, y + glyph_pool[i].y);
         }
-        pen += stroke_advance(ch);
+        x += stroke_advance(ch);
     }
-    note(ink, text, false);
+    note(ink, text);
+}
+
+void draw_stroked(int x, int y, const char* text) {
+    if (glyph_pool.empty()) make_glyph_pixels();
+    if (keeping_texts()) note_stroked(x, y, text);
     const int color = getcolor();
     for (const char* c = text; *c; ++c) {
         const auto ch = static_cast<unsigned char>(*c);
@@ -121,16 +124,19 @@ void draw_stroked(int x, int y, const char* text) {
 }
 
 void draw_bitmap(int x, int y, const char* text) {
-    ink_box ink;
-    int pen = x;
-    for (const char* c = text; *c; ++c, pen += cell_w) {
-        const auto ch = static_cast<unsigned char>(*c);
-        if (ch < first_glyph || ch > last_glyph) continue;
-        for (int r = 0; r < cell_rows; ++r)
-            for (int col = 0; col < cell_w; ++col)
-                if (console_glyphs[ch - first_glyph][r] & (0x80u >> col)) ink.add(pen + col, y + r);
+    if (keeping_texts()) {
+        ink_box ink;
+        int pen = x;
+        for (const char* c = text; *c; ++c, pen += cell_w) {
+            const auto ch = static_cast<unsigned char>(*c);
+            if (ch < first_glyph || ch > last_glyph) continue;
+            for (int r = 0; r < cell_rows; ++r)
+                for (int col = 0; col < cell_w; ++col)
+                    if (console_glyphs[ch - first_glyph][r] & (0x80u >> col))
+                        ink.add(pen + col, y + r);
+        }
+        note(ink, text);
     }
-    note(ink, text, false);
     const int color = getcolor();
     for (const char* c = text; *c; ++c, x += cell_w) {
         const auto ch = static_cast<unsigned char>(*c);

@@ -169,9 +169,23 @@ void initgraph(int*, int*, const char*) {
 }
 
 int most_common_color(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, screen_w - 1);
+    bottom = std::min(bottom, screen_h - 1);
+    if (left > right || top > bottom) return 0;
+    // Most texts are drawn on a box just filled: all of it one colour, found in one pass.
+    const std::uint8_t first = active_row(top)[left];
+    unsigned other = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint8_t* row = active_row(y);
+        for (int x = left; x <= right; ++x)
+            other |= row[x] ^ first;
+    }
+    if (other == 0) return first & 15;
     std::array<int, 16> count{};
-    for (int y = std::max(top, 0); y <= std::min(bottom, screen_h - 1); ++y)
-        for (int x = std::max(left, 0); x <= std::min(right, screen_w - 1); ++x)
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
             ++count[active_row(y)[x] & 15];
     return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
 }

@@ -13,12 +13,20 @@ namespace {
 
 std::array<std::vector<shown_text>, page_count> kept;
 std::uint64_t changes = 0;
+bool keeping = false;
 
 bool inside(const shown_text& t, int left, int top, int right, int bottom) {
     return t.left >= left && t.right <= right && t.top >= top && t.bottom <= bottom;
 }
 
 } // namespace
+
+void keep_texts(bool on) {
+    keeping = on;
+    forget_texts();
+}
+
+bool keeping_texts() { return keeping; }
 
 const std::vector<shown_text>& page_texts(int page) { return kept[page & 1]; }
 
@@ -32,6 +40,7 @@ void forget_texts() {
 
 void cover_texts(int page, int left, int top, int right, int bottom) {
     std::vector<shown_text>& v = kept[page & 1];
+    if (v.empty()) return;
     const auto gone = std::remove_if(v.begin(), v.end(), [&](const shown_text& t) {
         return inside(t, left, top, right, bottom);
     });

@@ -20,6 +20,10 @@ struct shown_text {
     bool console = false; // one console character (8 x 14 cell) rather than stroked text
 };
 
+// Whether the pages keep their texts: off until the host, at start, asks for them (a reader of
+// the screen's text is there), so that drawing costs nothing more without one.
+void keep_texts(bool on);
+
 // The texts of page 0 or 1, in the order they were drawn. Read by the host after any drawing.
 const std::vector<shown_text>& page_texts(int page);
 // Counts every change of either page's texts, so that a reader can tell nothing has changed.

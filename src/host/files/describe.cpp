@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "pc/graphics.h"
@@ -34,6 +35,13 @@ bool number_char(char c) { return std::isdigit(static_cast<unsigned char>(c)) ||
 // decimals (and a power, "e3").
 bool one_number(const std::string& left, const std::string& right) {
     return number_char(left.back()) && (number_char(right.front()) || right.front() == 'e');
+}
+
+// A screen holds a few dozen texts at most: an insertion sort, which keeps the order of equals.
+template <class Before> void sort_stably(std::vector<const pc::shown_text*>& v, Before before) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
 }
 
 struct line_of_texts {
@@ -89,7 +97,7 @@ std::string describe_screen() {
     std::vector<const pc::shown_text*> texts;
     for (const pc::shown_text& t : pc::page_texts(pc::getvisualpage()))
         if (!trimmed(t.text).empty()) texts.push_back(&t);
-    std::stable_sort(texts.begin(), texts.end(), [](auto* a, auto* b) { return a->top < b->top; });
+    sort_stably(texts, [](auto* a, auto* b) { return a->top < b->top; });
     // Rows: texts whose ink shares a row of the screen.
     std::vector<line_of_texts> rows;
     for (const pc::shown_text* t : texts) {
@@ -103,8 +111,7 @@ std::string describe_screen() {
     const bool serbian = jezik == language::sr;
     std::string block;
     for (line_of_texts& row : rows) {
-        std::stable_sort(row.texts.begin(), row.texts.end(),
-                         [](auto* a, auto* b) { return a->left < b->left; });
+        sort_stably(row.texts, [](auto* a, auto* b) { return a->left < b->left; });
         std::size_t i = 0;
         while (i < row.texts.size()) {
             std::string line;

@@ -66,6 +66,8 @@ template <class At> void walk_line(int x, int y, int xe, int ye, At&& at) {
 // (screen coordinates, inclusive) on a page loses every text whose ink it covers wholly;
 // outtextxy and putch note each text they draw, with its ink box and the colour under it.
 void forget_texts();
+// Whether texts are kept at all (keep_texts): outtextxy and putch note nothing while not.
+bool keeping_texts();
 void cover_texts(int page, int left, int top, int right, int bottom);
 void note_text(int page, shown_text t);
 // The colour most of the box holds on the active page (screen coordinates, inclusive).
