@@ -321,7 +321,7 @@ function nativeDescribed(seed, words, options = []) {
 async function describedScreens(browser) {
   const seed = 7;
   const page = await newPage(browser);
-  await open(page, `?seed=${seed}`);
+  await open(page, `?seed=${seed}&lang=sr`); // the native runs' language, whatever the browser's
   await watchKeys(page);
   const region = await page.evaluate(() => {
     const r = document.getElementById("described"), c = document.getElementById("screen");
@@ -360,6 +360,13 @@ async function describedScreens(browser) {
   await page.waitForFunction(() => Module.waits > 0 && Module.domKeys.length === 0);
   await sleep(200);
   await compare("the menu after the animation");
+  // In English, after a key script in the address.
+  const english = ["right", "enter", "down"];
+  await open(page, "?seed=7&lang=en&keys=" + encodeURIComponent(english.join(" ")));
+  await page.waitForFunction(() => Module.waits >= 1, { timeout: 10000 });
+  const want = nativeDescribed(seed, english, ["--lang", "en"]), got = await said();
+  check("described: the English dialog, row 2, after the address's keys",
+    got === want && /highlighted: Speed/.test(got), `page "${got}", native "${want}"`);
   await page.close();
 }
 
