@@ -195,12 +195,13 @@ TEST_F(model_test, RowScanFindsTheFirstPartnerProvsudFinds) {
                 mol(value(), value(), (value() + 1000.0 * (seq.next() % 8)) / std::max(p, 1));
         for (int k = brmol; k < brm; ++k)
             molekul[k] = molekul[k - brmol];
-        koordinate(0, brm);
+        copy_coordinates(0, brm);
         int hits = 0;
         for (int i = 0; i < brmol - 1; ++i)
             for (int from = i + 1; from <= brmol; ++from) {
-                ASSERT_EQ(dodir(i, from), dodir_plain(i, from)) << i << " from " << from;
-                hits += dodir(i, from) < brmol;
+                ASSERT_EQ(first_contact(i, from), first_contact_plain(i, from))
+                    << i << " from " << from;
+                hits += first_contact(i, from) < brmol;
             }
         EXPECT_GT(hits, 0);
     }

@@ -9,7 +9,7 @@ void promenaxyz(int i) {
     m.y = m.y + m.vy * brzmol;
     m.z = m.z + (m.vz * poz) * brzmol;
     if (provera(m.x, m.y, m.z) != 1) {
-        koordinate(i, i + 1);
+        copy_coordinates(i, i + 1);
         return;
     }
 
@@ -24,5 +24,5 @@ void promenaxyz(int i) {
     else if (oznacen > i)
         --oznacen;
     rnd();
-    koordinate(i, brm);
+    copy_coordinates(i, brm);
 }
