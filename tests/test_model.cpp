@@ -392,7 +392,7 @@ TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
         SCOPED_TRACE(::testing::Message()
                      << c.leaving << " of " << c.count << ", marked " << c.marked);
         reset_state();
-        oznacen = c.marked;
+        marked_molecule = c.marked;
         brmol = brm = static_cast<std::int16_t>(c.count);
         // Resting molecules on a grid at mid depth, 150 apart; the leaving one goes out through
         // the near plane.
@@ -412,9 +412,9 @@ TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
         EXPECT_NEAR(length2(fresh), 2.0, 1e-12);
         EXPECT_FALSE(same(fresh, before[c.count - 1]));
         if (c.marked < 0 || c.marked == c.leaving)
-            EXPECT_EQ(oznacen, -1);
+            EXPECT_EQ(marked_molecule, -1);
         else
-            EXPECT_TRUE(same(molekul[oznacen], before[static_cast<std::size_t>(c.marked)]));
+            EXPECT_TRUE(same(molekul[marked_molecule], before[static_cast<std::size_t>(c.marked)]));
     }
 }
 

@@ -19,10 +19,10 @@ void promenaxyz(int i) {
         molekul[k] = molekul[k + 1];
     --brm;
     // The marked molecule moves down with the others, or is gone when it is the one that left.
-    if (oznacen == i)
-        oznacen = -1;
-    else if (oznacen > i)
-        --oznacen;
+    if (marked_molecule == i)
+        marked_molecule = -1;
+    else if (marked_molecule > i)
+        --marked_molecule;
     rnd();
     copy_coordinates(i, brm);
 }

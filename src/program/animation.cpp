@@ -20,7 +20,7 @@ void simulacija() {
     // The table is never cleared: a run continues with the molecules of the last one.
     rnd();
     // A run begins with no molecule marked and no path.
-    reset_trag();
+    reset_mark();
     // The last code getch delivered; kept from frame to frame until the next one is read.
     int key = 0;
     for (;;) {
@@ -48,7 +48,7 @@ void simulacija() {
             key = 0;
         }
         if (key == key_t || key == key_T) {
-            obelezi();
+            toggle_mark();
             key = 0;
         }
         // Esc is tested last: the frame it is read in has been computed and drawn in full.

@@ -81,7 +81,7 @@ void kugla(const ball& b, int body = -1) {
 
 // The centre the frame draws the marked molecule at, added to its path.
 void extend_path() {
-    const projection p = projekcija(molekul[oznacen]);
+    const projection p = projekcija(molekul[marked_molecule]);
     const point c = {static_cast<int>(p.sx), static_cast<int>(p.sy)};
     if (path_count < path_length) {
         path[(path_first + path_count) % path_length] = c;
@@ -105,9 +105,9 @@ void draw_path() {
 
 } // namespace
 
-void obelezi() {
-    const bool was_marked = oznacen >= 0;
-    reset_trag();
+void toggle_mark() {
+    const bool was_marked = marked_molecule >= 0;
+    reset_mark();
     if (was_marked) return;
     // The drawn molecule whose centre the last frame put nearest the middle of the picture.
     const int drawn = brm < brmol ? brm : brmol;
@@ -115,15 +115,15 @@ void obelezi() {
     for (int i = 0; i < drawn; ++i) {
         const projection p = projekcija(molekul[i]);
         const double d = (p.sx - 320.0) * (p.sx - 320.0) + (p.sy - 175.0) * (p.sy - 175.0);
-        if (oznacen < 0 || d < best) {
-            oznacen = i;
+        if (marked_molecule < 0 || d < best) {
+            marked_molecule = i;
             best = d;
         }
     }
 }
 
-void reset_trag() {
-    oznacen = -1;
+void reset_mark() {
+    marked_molecule = -1;
     path_first = 0;
     path_count = 0;
 }
@@ -139,15 +139,15 @@ void povelicini() {
     // The marked molecule's index goes with its record.
     for (int i = 1; i < brm; ++i) {
         const molrec m = molekul[i];
-        const bool marked = oznacen == i;
+        const bool marked = marked_molecule == i;
         int j = i;
         while (j > 0 && poredi(&molekul[j - 1], &m) > 0) {
             molekul[j] = molekul[j - 1];
-            if (oznacen == j - 1) oznacen = j;
+            if (marked_molecule == j - 1) marked_molecule = j;
             --j;
         }
         molekul[j] = m;
-        if (marked) oznacen = j;
+        if (marked) marked_molecule = j;
     }
 }
 
@@ -169,7 +169,7 @@ void crtanje() {
     // Larger than the view area; the clipping trims it to the inside of the frame.
     pc::bar(0, 0, 638, 329);
     povelicini();
-    if (oznacen >= 0) extend_path();
+    if (marked_molecule >= 0) extend_path();
     // Every ball's place and size first, then the drawing, far to near: nearer balls cover
     // farther ones. Worked out apart, one molecule's arithmetic need not wait for the drawing of
     // the one before.
@@ -177,7 +177,7 @@ void crtanje() {
     for (int i = 0; i < brmol; ++i)
         balls[i] = ball_of(molekul[i]);
     for (int i = 0; i < brmol; ++i)
-        kugla(balls[i], i == oznacen ? marked_color : -1);
+        kugla(balls[i], i == marked_molecule ? marked_color : -1);
     draw_path();
     if (pr == 1) dijagram();
 }
