@@ -28,7 +28,7 @@ int path_count = 0;
 struct projection {
     double sx, sy, r;
 };
-projection projekcija(const molrec& m) {
+projection project(const molrec& m) {
     // The window at depth z is stretched onto the whole picture: one unit is one pixel on the
     // near plane, the whole face of the box fills the picture on the far one.
     const double sx = ((m.x - xlo(m.z)) * 640.0) / (xmax - ((m.z * 2.0) * kx()) / zmax);
@@ -47,7 +47,7 @@ struct ball {
 };
 
 ball ball_of(const molrec& m) {
-    const projection p = projekcija(m);
+    const projection p = project(m);
     const double sx = p.sx;
     const double sy = p.sy;
     const double r = p.r;
@@ -65,7 +65,7 @@ ball ball_of(const molrec& m) {
 
 // Draws a ball: the body in `body` (outline and fill), else the body's own light blue with a
 // blue outline, then the large highlight in green and the small one in cyan outlined in green.
-void kugla(const ball& b, int body = -1) {
+void draw_ball(const ball& b, int body = -1) {
     pc::setfillstyle(pc::SOLID_FILL, body < 0 ? 9 : body);
     pc::setcolor(body < 0 ? 1 : body);
     pc::fillellipse(b.x, b.y, b.rx, b.ry);
@@ -81,7 +81,7 @@ void kugla(const ball& b, int body = -1) {
 
 // The centre the frame draws the marked molecule at, added to its path.
 void extend_path() {
-    const projection p = projekcija(molekul[marked_molecule]);
+    const projection p = project(molekul[marked_molecule]);
     const point c = {static_cast<int>(p.sx), static_cast<int>(p.sy)};
     if (path_count < path_length) {
         path[(path_first + path_count) % path_length] = c;
@@ -113,7 +113,7 @@ void toggle_mark() {
     const int drawn = brm < brmol ? brm : brmol;
     double best = 0.0;
     for (int i = 0; i < drawn; ++i) {
-        const projection p = projekcija(molekul[i]);
+        const projection p = project(molekul[i]);
         const double d = (p.sx - 320.0) * (p.sx - 320.0) + (p.sy - 175.0) * (p.sy - 175.0);
         if (marked_molecule < 0 || d < best) {
             marked_molecule = i;
@@ -177,7 +177,7 @@ void crtanje() {
     for (int i = 0; i < brmol; ++i)
         balls[i] = ball_of(molekul[i]);
     for (int i = 0; i < brmol; ++i)
-        kugla(balls[i], i == marked_molecule ? marked_color : -1);
+        draw_ball(balls[i], i == marked_molecule ? marked_color : -1);
     draw_path();
     if (pr == 1) dijagram();
 }
