@@ -36,7 +36,7 @@ struct panel_stats {
     double Ek;
     double T;
 };
-panel_stats statistike();
+panel_stats panel_values();
 // The mean kinetic energy as the panel shows it: times 10^23.
 double shown_ek(double ek);
 
