@@ -3,18 +3,9 @@
 #include "model/model.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "pc/keys.h"
 #include "render/render.h"
 #include "state/state.h"
-
-namespace {
-
-constexpr int key_d = 100;
-constexpr int key_D = 68; // also the scan code of F10, which getch hands over second
-constexpr int key_esc = 27;
-constexpr int key_t = 116; // also the scan code of Ctrl+Right
-constexpr int key_T = 84;  // also the scan code of Shift+F1
-
-} // namespace
 
 void simulacija() {
     // The table is never cleared: a run continues with the molecules of the last one.
@@ -43,16 +34,18 @@ void simulacija() {
         r.ax = 0x0100;
         pc::intr(0x16, &r);
         if (!(r.flags & pc::zero_flag)) key = pc::getch();
-        if (key == key_d || key == key_D) {
+        // getch hands over a key without a character code as 0 and its scan code second, so F10
+        // (68) counts as D, Ctrl+Right (116) as t and Shift+F1 (84) as T.
+        if (key == pc::char_d || key == pc::char_D) {
             pr = static_cast<std::int16_t>(pr * -1);
             key = 0;
         }
-        if (key == key_t || key == key_T) {
+        if (key == pc::char_t || key == pc::char_T) {
             toggle_mark();
             key = 0;
         }
         // Esc is tested last: the frame it is read in has been computed and drawn in full.
-        if (key == key_esc) {
+        if (key == pc::char_esc) {
             pc::setactivepage(0);
             pc::setvisualpage(0);
             return;
