@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "fixture/invariants.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "invariants.h"
 #include "pc/machine.h"
 #include "program/program.h"
 
@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     checked.look = look;
     checked.idle = idle;
     pc::install(checked);
+    reset_program();
     host::use_script(std::move(steps));
     try {
         program_main();

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "fixture.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
 #include "model/model.h"
@@ -16,7 +17,6 @@
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "program/animation.h"
-#include "reference_frame.h"
 #include "render/render.h"
 #include "state/state.h"
 
@@ -29,7 +29,7 @@ constexpr std::uint16_t key_a = 0x1E61;
 class animation_test : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_state();
+        reset_program();
         derive_masa();
         brzmol = 1.0;
         int driver = pc::VGA;
@@ -37,7 +37,6 @@ class animation_test : public ::testing::Test {
         pc::initgraph(&driver, &mode, ".");
         pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
         host::serve();
-        pc::reset_keyboard();
     }
 
     // n live molecules, wanted count `wanted`, spread along x at mid-height and mid-depth, each

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "fixtures.h"
+#include "fixture.h"
 #include "host/keyscript.h"
 #include "pc/keyboard.h"
 
