@@ -50,8 +50,6 @@ void scene_with_panel(benchmark::State& state) {
 }
 BENCHMARK(scene_with_panel)->ComputeStatistics("min", fastest);
 
-constexpr int frames_per_run = 100;
-
 // Whole frames of simulacija on the headless display, each iteration one run of frames_per_run
 // frames; the first run starts from the seeded table, the later ones go on from the last.
 void headless_frames(benchmark::State& state) {
@@ -100,7 +98,3 @@ void convert_floor(benchmark::State& state) {
 BENCHMARK(convert_floor)->ComputeStatistics("min", fastest);
 
 } // namespace
-
-double frame_us(int count) {
-    return measured_us("headless_frames/" + std::to_string(count)) / frames_per_run;
-}

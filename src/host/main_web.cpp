@@ -98,12 +98,7 @@ void look(pc::look_kind kind) {
     below.look(kind);
 }
 
-void idle(bool blocking) {
-    static bool marked = false;
-    if (!marked) mark_keys_done();
-    marked = true;
-    below.idle(blocking);
-}
+void keys_done() { mark_keys_done(); }
 
 } // namespace
 
@@ -120,8 +115,8 @@ int main(int argc, char** argv) {
     below = host::runtime_machine();
     pc::machine marked = below;
     marked.look = look;
-    marked.idle = idle;
     pc::install(marked);
+    host::on_keys_out(keys_done);
     program_main();
     host::quit(0);
 }
