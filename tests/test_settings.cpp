@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
 #include "host/keyscript.h"
-#include "keyed_run.h"
 #include "pc/console.h"
 #include "pc/graphics.h"
 #include "settings/settings.h"
@@ -284,11 +284,11 @@ TEST_F(dialog_test, OpensWithTitleLabelsAndTheDefaultValues) {
 
 // The middle of the title's ink in its bar, in half pixels, for the dialog in language l.
 int title_middle_2(language l) {
-    jezik = l;
+    screen_language = l;
     keyed::run r;
     r.shot().key(keyed::esc).start();
     podesavanje();
-    jezik = language::sr;
+    screen_language = language::sr;
     r.expect_all_taken();
     const picture p = r.picture_at(0);
     int left = 280, right = 120;

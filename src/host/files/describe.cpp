@@ -49,7 +49,7 @@ struct line_of_texts {
     int top, bottom;
 };
 
-const char* entry_prefix() { return jezik == language::sr ? "unos: " : "entry field: "; }
+const char* entry_prefix() { return screen_language == language::sr ? "unos: " : "entry field: "; }
 
 // The same block with every number as "#", but for the digits typed in the entry field: what
 // stays while only the panel's values change.
@@ -108,7 +108,7 @@ std::string describe_screen() {
         rows.back().texts.push_back(t);
         rows.back().bottom = std::max(rows.back().bottom, t->bottom);
     }
-    const bool serbian = jezik == language::sr;
+    const bool serbian = screen_language == language::sr;
     std::string block;
     for (line_of_texts& row : rows) {
         sort_stably(row.texts, [](auto* a, auto* b) { return a->left < b->left; });
