@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "exit/exit.h"
 #include "files/film.h"
 #include "files/output.h"
 #include "files/stats.h"
@@ -26,13 +27,16 @@ namespace {
 // SIGINT, SIGTERM and SIGHUP (the terminal closed) are blocked in every thread and taken here, so
 // that a display waiting for events can be woken (a signal handler could not call into the
 // display). The program ends at its next look at the keyboard, with its files whole; a second
-// signal before that ends it at once, for a program that has stopped looking.
+// signal before that ends it at once, for a program that has stopped looking. A signal the
+// program was started with ignored (nohup, a script's `&`) stays ignored.
 void catch_stop_signals() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction was {};
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+        sigaddset(&set, sig);
+    }
     if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
         fatal("cannot block SIGINT, SIGTERM and SIGHUP");
     std::thread([set] {
@@ -76,9 +80,18 @@ void check_outputs(const options& opts) {
         for (std::size_t b = a + 1; b < files.size(); ++b)
             if (same_file(files[a].path, files[b].path)) {
                 std::fprintf(stderr, "brownian: %s and %s name the same file %s\n",
-                             files[a].what.c_str(), files[b].what.c_str(), files[b].path.c_str());
+                             files[a].what.c_str(), files[b].what.c_str(),
+                             escaped(files[b].path).c_str());
                 quit(2);
             }
+    // A headless run's clock moves only as the pace sleeps: at --fps 0 a film's frames would all
+    // be at one time, and each would take the place of the one before.
+    if (opts.headless && opts.frames_per_s == 0 && !opts.record.empty()) {
+        std::fputs("brownian: --record: a headless film needs a pace, and --fps 0 has none "
+                   "(leave --fps out for 70 frames a second)\n",
+                   stderr);
+        quit(2);
+    }
     // The script's files, then the options' (the key script is read, not written).
     std::string error;
     auto check = [&](const named& f) {
