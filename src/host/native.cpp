@@ -69,7 +69,9 @@ void check_outputs(const options& opts) {
         std::string path;
     };
     std::vector<named> files;
-    if (!opts.keys.empty() && opts.keys != "-") files.push_back({"--keys", opts.keys});
+    // A key script read from standard input is the file standard input has open.
+    if (!opts.keys.empty())
+        files.push_back({"--keys", opts.keys == "-" ? "/dev/stdin" : opts.keys});
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});

@@ -66,11 +66,16 @@ int spelled_descriptor(const std::string& path) {
     return -1;
 }
 
-// The program's own stream whose file `st` is, or -1.
+// The program's own stream, open for writing, whose regular file `st` is, or -1. (A pipe, a
+// terminal or a device is as well opened again.)
 int stream_of(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return -1;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         struct stat own {};
-        if (::fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return fd;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &own) == 0 &&
+            own.st_dev == st.st_dev && own.st_ino == st.st_ino)
+            return fd;
     }
     return -1;
 }
