@@ -435,6 +435,8 @@ TEST_F(path_kinds, ATornLineIsCutBackToTheLastWholeLine) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
+        const int quiet = ::open("/dev/null", O_WRONLY); // the fault's one line
+        ::dup2(quiet, STDERR_FILENO);
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, STDOUT_FILENO);
         const struct rlimit limit = {64, 64};

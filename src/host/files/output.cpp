@@ -300,8 +300,11 @@ bool output_open(output& out, const std::string& path, std::string& error) {
         // Never waiting for a reader: a pipe that no process reads is a fault now.
         out.fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (out.fd < 0) {
+            const int code = errno;
+            struct stat st {};
+            const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
             error = "cannot write " + out.name + ": " +
-                    (errno == ENXIO ? "no process reads this pipe" : std::strerror(errno));
+                    (code == ENXIO && fifo ? "no process reads this pipe" : std::strerror(code));
             return false;
         }
         struct stat st {};
