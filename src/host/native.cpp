@@ -27,7 +27,8 @@ namespace {
 // SIGINT, SIGTERM and SIGHUP (the terminal closed) are blocked in every thread and taken here, so
 // that a display waiting for events can be woken (a signal handler could not call into the
 // display). The program ends at its next look at the keyboard, with its files whole; a second
-// signal before that ends it at once, for a program that has stopped looking. A signal the
+// signal before that ends it at once, for a program that has stopped looking, its temporary
+// files removed (the files of those names stay as they were). A signal the
 // program was started with ignored (nohup, a script's `&`) stays ignored.
 void catch_stop_signals() {
     sigset_t set;
@@ -43,7 +44,9 @@ void catch_stop_signals() {
         for (;;) {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) continue;
-            if (!ask_stop()) std::_Exit(128 + sig);
+            if (ask_stop()) continue;
+            output_remove_temporaries();
+            std::_Exit(128 + sig);
         }
     }).detach();
 }

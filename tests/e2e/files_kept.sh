@@ -295,6 +295,23 @@ said 0 ""
 whole_csv read.csv; whole_film film.gif
 done_case
 
+case_name="a FIFO whose reader stalls, two SIGTERMs: ended at once, its temporary files removed"
+setup
+mkfifo p
+printf 'old film\n' >film.gif
+exec 3<>p # the reader, which never reads
+env --default-signal=INT "$brownian" --headless --keys long.keys --stats p --record film.gif 2>err.txt &
+pid=$!
+sleep 1
+kill -TERM "$pid"; sleep 0.3; kill -TERM "$pid"
+for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && { echo "$case_name: two SIGTERMs did not end it"; kill -KILL "$pid"; fail=1; }
+wait "$pid"; got=$?
+exec 3>&-
+said 143 ""
+same film.gif 'old film\n'
+done_case
+
 # ---- 12. signals inherited as ignored stay ignored ------------------------------------------
 case_name="nohup: SIGHUP ignored, then SIGTERM"
 setup

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -177,6 +178,16 @@ void close_quietly(output& out) {
     out.fd = -1;
 }
 
+// The temporary files made and not yet renamed or removed, for an end that cannot wait for them
+// (a second stop signal): the lock is held while one is made, renamed or removed.
+std::mutex temporaries_lock;
+std::vector<std::string> temporaries_made;
+
+void forget_temporary(const std::string& temp) {
+    const auto at = std::find(temporaries_made.begin(), temporaries_made.end(), temp);
+    if (at != temporaries_made.end()) temporaries_made.erase(at);
+}
+
 // The mode a new file gets: what the program's umask leaves of rw-rw-rw-.
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
@@ -319,6 +330,7 @@ bool output_open(output& out, const std::string& path, std::string& error) {
     const std::string folder = folder_of(p.target);
     remove_left_temporaries(folder);
     std::string pattern = folder + "/.brownian-" + std::to_string(::getpid()) + "-XXXXXX";
+    const std::lock_guard<std::mutex> hold(temporaries_lock);
     out.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out.fd < 0) {
         error = "cannot write " + out.name + ": " + std::strerror(errno);
@@ -326,6 +338,7 @@ bool output_open(output& out, const std::string& path, std::string& error) {
     }
     out.target = p.target;
     out.temp = pattern;
+    temporaries_made.push_back(pattern);
     return true;
 }
 
@@ -370,18 +383,19 @@ bool output_finish(output& out, std::string& error, bool no_replace) {
     }
     if (::close(out.fd) != 0 && out.error == 0) out.error = errno;
     out.fd = -1;
-    if (out.error == 0) {
-        if (no_replace) {
-            out.error = place_new(out.temp, out.target, 0);
-            if (out.error == 0) out.temp.clear();
-        } else if (::rename(out.temp.c_str(), out.target.c_str()) != 0) {
-            out.error = errno;
-        } else {
-            out.temp.clear();
+    {
+        const std::lock_guard<std::mutex> hold(temporaries_lock);
+        if (out.error == 0) {
+            if (no_replace) {
+                out.error = place_new(out.temp, out.target, 0);
+            } else if (::rename(out.temp.c_str(), out.target.c_str()) != 0) {
+                out.error = errno;
+            }
         }
+        if (out.error != 0) ::unlink(out.temp.c_str());
+        forget_temporary(out.temp);
+        out.temp.clear();
     }
-    if (!out.temp.empty()) ::unlink(out.temp.c_str());
-    out.temp.clear();
     if (out.error == 0) return true;
     error = output_fault(out, out.error);
     return false;
@@ -389,8 +403,18 @@ bool output_finish(output& out, std::string& error, bool no_replace) {
 
 void output_abandon(output& out) {
     close_quietly(out);
-    if (!out.temp.empty()) ::unlink(out.temp.c_str());
+    if (out.temp.empty()) return;
+    const std::lock_guard<std::mutex> hold(temporaries_lock);
+    ::unlink(out.temp.c_str());
+    forget_temporary(out.temp);
     out.temp.clear();
+}
+
+void output_remove_temporaries() {
+    // Held until the program has ended: no file is renamed or made after this.
+    temporaries_lock.lock();
+    for (const std::string& temp : temporaries_made)
+        ::unlink(temp.c_str());
 }
 
 std::string output_fault(const output& out, int code) {

@@ -53,6 +53,10 @@ bool output_finish(output& out, std::string& error, bool no_replace = false);
 // Gives the output up: closes it and removes its temporary file.
 void output_abandon(output& out);
 
+// For an end that cannot wait (a second stop signal, from another thread): removes every
+// temporary file of the program, and stops any other from being made, renamed or removed.
+void output_remove_temporaries();
+
 // One line for a fault of `out` with errno `code`: "writing NAME: REASON".
 std::string output_fault(const output& out, int code);
 
