@@ -377,6 +377,20 @@ setup
 run 0 "" "$brownian" --headless --keys c.keys --stats /dev/null --trace /dev/null
 done_case
 
+case_name="--stats /dev/tty --trace /dev/tty, on a terminal of its own"
+setup
+if command -v script >/dev/null; then
+  script -qec "'$brownian' --headless --keys c.keys --stats /dev/tty --trace /dev/tty" /dev/null \
+    >tty.txt 2>err.txt
+  got=$?
+  said 0 ""
+  tr -d '\r' <tty.txt | grep -v '^run,frame,x,y,z,vx,vy,vz$' >tty.csv
+  whole_csv tty.csv
+else
+  skip "no script(1) for a terminal"
+fi
+done_case
+
 # ---- 17. an empty run leaves old files as they were ----------------------------------------
 case_name="quit at the menu with --stats and --trace"
 setup
