@@ -222,8 +222,12 @@ const path_case cases[] = {
          ::chmod((d / "ro").c_str(), 0555);
          return (d / "ro" / "f").string();
      },
-     true, nobody_run, "Permission denied",
-     [](const fs::path& d) { EXPECT_EQ(contents(d / "ro" / "f"), "old\n"); }},
+     false,
+     // Root may write in any folder: the user is then nobody.
+     [](const fs::path& d, const std::string& p) {
+         return ::geteuid() == 0 ? nobody_run(d, p) : plain(d, p);
+     },
+     "Permission denied", [](const fs::path& d) { EXPECT_EQ(contents(d / "ro" / "f"), "old\n"); }},
     {"another user's file the user may not write: refused",
      [](const fs::path& d) {
          fs::create_directory(d / "open");
