@@ -28,8 +28,8 @@ namespace {
 // that a display waiting for events can be woken (a signal handler could not call into the
 // display). The program ends at its next look at the keyboard, with its files whole; a second
 // signal before that ends it at once, for a program that has stopped looking, its temporary
-// files removed (the files of those names stay as they were). A signal the
-// program was started with ignored (nohup, a script's `&`) stays ignored.
+// files removed (the files of those names stay as they were). A signal the program was started
+// with ignored (nohup, a script's `&`) stays ignored.
 void catch_stop_signals() {
     sigset_t set;
     sigemptyset(&set);
