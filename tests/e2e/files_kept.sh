@@ -302,7 +302,11 @@ printf 'old film\n' >film.gif
 exec 3<>p # the reader, which never reads
 env --default-signal=INT "$brownian" --headless --keys long.keys --stats p --record film.gif 2>err.txt &
 pid=$!
-sleep 1
+# Until the program waits in a write to the full pipe.
+for _ in $(seq 200); do
+  grep -q pipe_write "/proc/$pid/wchan" 2>/dev/null && break
+  sleep 0.05
+done
 kill -TERM "$pid"; sleep 0.3; kill -TERM "$pid"
 for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && { echo "$case_name: two SIGTERMs did not end it"; kill -KILL "$pid"; fail=1; }
