@@ -18,7 +18,7 @@
 #include <string>
 
 #include "files/output.h"
-#include "fixtures.h"
+#include "fixture.h"
 
 namespace {
 
