@@ -103,6 +103,18 @@ for name in /dev/stdout /dev/fd/1 /proc/self/fd/1 log.csv; do
   done_case
 done
 
+case_name="--stats log.csv, the shell's descriptor 3 appending to log.csv"
+setup
+printf 'old\n' >log.csv
+inode=$(stat -c %i log.csv)
+(exec 3>>log.csv; exec "$brownian" --headless --keys c.keys --stats log.csv) >out.txt 2>err.txt
+got=$?
+said 0 ""
+[ "$(head -n1 log.csv)" = old ] || { echo "$case_name: log.csv lost its first line"; fail=1; }
+whole_csv log.csv 1
+[ "$(stat -c %i log.csv)" = "$inode" ] || { echo "$case_name: log.csv was replaced"; fail=1; }
+done_case
+
 case_name="--record /dev/stdout --stats - > out.bin"
 setup
 printf 'old\n' >out.bin

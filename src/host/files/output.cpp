@@ -67,11 +67,27 @@ int spelled_descriptor(const std::string& path) {
     return -1;
 }
 
-// The program's own stream, open for writing, whose regular file `st` is, or -1. (A pipe, a
-// terminal or a device is as well opened again.)
+// The descriptors the program has open: those /proc lists, else the three standard streams.
+std::vector<int> open_descriptors() {
+    std::vector<int> fds;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (all_digits(name) && std::atoi(name.c_str()) != ::dirfd(dir))
+                fds.push_back(std::atoi(name.c_str()));
+        }
+        ::closedir(dir);
+    }
+    if (fds.empty()) fds = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+    return fds;
+}
+
+// The program's own descriptor, open for writing, whose regular file `st` is, or -1 (a pipe, a
+// terminal or a device is as well opened again). The temporary files' descriptors are the
+// program's too, but no name of theirs is the user's to give.
 int stream_of(const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return -1;
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    for (const int fd : open_descriptors()) {
         struct stat own {};
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY && ::fstat(fd, &own) == 0 &&

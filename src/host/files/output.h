@@ -2,9 +2,10 @@
 // regular file, or nothing yet, is written to a temporary file in the same folder, which is renamed
 // over the name only when it is complete: until then, and if anything goes wrong, the file of that
 // name stays as it was. A path that names one of the program's own open streams ("-",
-// /dev/stdout, /dev/fd/N, /proc/self/fd/N, or any name of the file a descriptor 0 to 2 has open)
-// is written through that descriptor; any other path (a pipe, a terminal, a device) is opened and
-// written directly. Nothing is ever removed but the program's own temporary files.
+// /dev/stdout, /dev/fd/N, /proc/self/fd/N, or any name of a regular file a descriptor the program
+// was started with has open for writing) is written through that descriptor; any other path (a
+// pipe, a terminal, a device) is opened and written directly. Nothing is ever removed but the
+// program's own temporary files.
 //
 // A regular file is replaced only where the user could have written it in place: one the user
 // may not write, or another user's file in a sticky folder, is refused; the new file keeps the
