@@ -6,7 +6,7 @@ namespace host {
 
 namespace {
 
-line_file described{"description", false, {}};
+line_file described{"description", false, false, {}};
 
 } // namespace
 
@@ -15,6 +15,7 @@ bool describe_open(const std::string& path, std::string& error) {
 }
 
 void describe_put(const std::string& block) {
+    line_file_frame(described); // a run that showed a text has recorded something
     const std::string with_end = block + "\n";
     line_file_put(described, with_end.data(), with_end.size());
 }
