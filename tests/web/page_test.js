@@ -1080,9 +1080,11 @@ async function sharpness(browser) {
       { timeout: 20000 });
     await page.evaluate(() => document.getElementById("screen").blur());
     await sleep(200);
+    // The picture's box on the screen (a page without the canvas `view` shows `screen` itself).
     const box = await page.evaluate(() => {
-      const r = document.getElementById("view").getBoundingClientRect();
-      return [r.x, r.y, r.width, r.height];
+      const r = (document.getElementById("view") || document.getElementById("screen"))
+        .getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height].map(Math.round);
     });
     const shot = readPng(Buffer.from(await page.screenshot({ type: "png" })));
     const pageRgb = await canvasRgb(page);
@@ -1200,6 +1202,10 @@ const parts = [
     "protocol's" }],
 ];
 
+// BROWNIAN_WEB_PARTS="touch,the focus" runs those parts alone; BROWNIAN_WEB_ENGINES="chromium"
+// one engine.
+const only = process.env.BROWNIAN_WEB_PARTS ? process.env.BROWNIAN_WEB_PARTS.split(",") : null;
+
 (async () => {
   figure(`the page: ${fs.statSync(pagePath).size} bytes`);
   for (const name of (process.env.BROWNIAN_WEB_ENGINES || "chromium firefox").split(" ")) {
@@ -1207,9 +1213,19 @@ const parts = [
     const browser = await launch();
     try {
       for (const [what, run, lacks] of parts) {
+        if (only && !only.includes(what)) continue;
         currentPart = what;
-        if (lacks && lacks[engine]) skip(what, lacks[engine]);
-        else await run(browser);
+        if (lacks && lacks[engine]) {
+          skip(what, lacks[engine]);
+          continue;
+        }
+        // A part that stops on an error fails, and the others still run.
+        try {
+          await run(browser);
+        } catch (e) {
+          check(`${what}: ran to its end`, false, String(e.stack || e).split("\n")[0]);
+          for (const p of await browser.pages()) if (p.url() !== "about:blank") await p.close();
+        }
       }
     } finally {
       await browser.close();
