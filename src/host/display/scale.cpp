@@ -171,6 +171,64 @@ __attribute__((target("avx2"))) void line_avx2(const std::uint8_t* row, const pl
         }
     }
 }
+// Two 8-bit channels of each of eight pixel pairs (bits 0-7 and 16-23) mixed by the shares, in
+// 16-bit halves.
+__attribute__((target("avx2"))) inline __m256i mix_8(__m256i a, __m256i b, __m256i share,
+                                                     __m256i rest) {
+    const __m256i even_mask = _mm256_set1_epi32(0x00FF00FF);
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(a, even_mask), share),
+                            _mm256_mullo_epi32(_mm256_and_si256(b, even_mask), rest));
+}
+
+// x's share parts of x and (256 - share) of y, eight pixels at a time, as blend does it.
+__attribute__((target("avx2"))) inline __m256i blend_8(__m256i x, __m256i y, __m256i share) {
+    const __m256i even_mask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(whole_share), share);
+    const __m256i even =
+        _mm256_and_si256(_mm256_srli_epi32(mix_8(x, y, share, rest), 8), even_mask);
+    const __m256i odd =
+        _mm256_and_si256(mix_8(_mm256_srli_epi32(x, 8), _mm256_srli_epi32(y, 8), share, rest),
+                         _mm256_set1_epi32(static_cast<int>(0xFF00FF00u)));
+    return _mm256_or_si256(even, odd);
+}
+
+// Eight entries of a table from x on, widened for a gather.
+__attribute__((target("avx2"))) inline __m256i eight_of(const std::vector<std::uint16_t>& t,
+                                                        int x) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + x)));
+}
+
+// A page row already through the palette (`from`, screen_w pixels) at a width between whole
+// numbers: each output pixel its two columns by their shares, eight at a time.
+__attribute__((target("avx2"))) void line_shared_avx2(const scaler& s, const rgb* from, rgb* out) {
+    const int w = s.shown.w;
+    const auto* base = reinterpret_cast<const int*>(from);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i first = _mm256_i32gather_epi32(base, eight_of(s.col_a, x), 4);
+        const __m256i second = _mm256_i32gather_epi32(base, eight_of(s.col_b, x), 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            blend_8(first, second, eight_of(s.col_share, x)));
+    }
+    for (; x < w; ++x) {
+        const auto at = static_cast<std::size_t>(x);
+        out[x] = blend(from[s.col_a[at]], from[s.col_b[at]], s.col_share[at]);
+    }
+}
+
+// A row between two lines, by the first's share, eight pixels at a time.
+__attribute__((target("avx2"))) void rows_blended_avx2(const rgb* first, const rgb* second,
+                                                       unsigned share, int w, rgb* out) {
+    const __m256i s8 = _mm256_set1_epi32(static_cast<int>(share));
+    int x = 0;
+    for (; x + 8 <= w; x += 8)
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + x),
+            blend_8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + x)),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + x)), s8));
+    for (; x < w; ++x)
+        out[x] = blend(first[x], second[x], share);
+}
 #endif
 
 // The view's rows from page rows: each row of one page row is made once and copied to the rows
@@ -191,9 +249,21 @@ struct row_maker {
             const int k = s.shown.whole;
             if (ssse3 && k <= 2) return line_ssse3(row, l, k, out);
             if (avx2 && k >= 3) return line_avx2(row, l, k, out);
+        } else if (avx2) {
+            line_ssse3(row, l, 1, s.page_line.data());
+            return line_shared_avx2(s, s.page_line.data(), out);
         }
 #endif
         line_plain(s, row, palette, out);
+    }
+
+    void blended(const rgb* first, const rgb* second, unsigned share, rgb* out) {
+        const int w = s.shown.w;
+#if defined(__x86_64__)
+        if (avx2) return rows_blended_avx2(first, second, share, w, out);
+#endif
+        for (int x = 0; x < w; ++x)
+            out[x] = blend(first[x], second[x], share);
     }
 
     // The page row as a line of the view, in one of the two kept lines. Rows are asked for top
@@ -226,6 +296,7 @@ void scaler_for(scaler& s, const view& v) {
         s.line[n].assign(line_w, 0);
         s.line_row[n] = -1;
     }
+    s.page_line.assign(screen_w, 0);
 }
 
 void scale_page(scaler& s, const std::uint8_t* page, const rgb* palette, rgb* out,
@@ -237,11 +308,12 @@ void scale_page(scaler& s, const std::uint8_t* page, const rgb* palette, rgb* ou
     static const bool have_avx2 = __builtin_cpu_supports("avx2");
     make.ssse3 = have_ssse3 && !plain_only;
     make.avx2 = have_avx2 && !plain_only;
+    make.avx2 = make.avx2 && make.ssse3;
     if (make.ssse3) make.l = planes_of(palette);
 #endif
     s.line_row[0] = s.line_row[1] = -1; // the page changed since they were made
-    const int w = s.shown.w;
-    const std::size_t row_bytes = static_cast<std::size_t>(w) * sizeof(rgb);
+    const bool exact = s.shown.exact();
+    const std::size_t row_bytes = static_cast<std::size_t>(s.shown.w) * sizeof(rgb);
     const rgb* last = nullptr; // the row drawn above, when the row below repeats it
     int last_a = -1;
     for (int y = 0; y < s.shown.h; ++y) {
@@ -257,16 +329,16 @@ void scale_page(scaler& s, const std::uint8_t* page, const rgb* palette, rgb* ou
         if (share == whole_share) {
             if (last && last_a == a) {
                 std::memcpy(row, last, row_bytes);
-            } else {
+            } else if (exact) {
                 make.line(a, row);
+            } else {
+                // Kept: the rows blended with it below need it again.
+                std::memcpy(row, make.kept(a), row_bytes);
             }
             last = row;
             last_a = a;
         } else {
-            const rgb* first = make.kept(a);
-            const rgb* second = make.kept(b);
-            for (int x = 0; x < w; ++x)
-                row[x] = blend(first[x], second[x], share);
+            make.blended(make.kept(a), make.kept(b), share, row);
             last = nullptr;
         }
         if (!bands.empty() && bands.back().first + bands.back().count == y)

@@ -24,9 +24,11 @@ struct scaler {
     // and the first's share of it in 256ths (256: one colour).
     std::vector<std::uint16_t> col_a, col_b, col_share;
     std::vector<std::uint16_t> row_a, row_b, row_share;
-    // Rows of the view made from one page row, kept between the rows that use them.
+    // Rows of the view made from one page row, kept between the rows that use them, and a page
+    // row through the palette at its own width.
     std::vector<pc::rgb> line[2];
     int line_row[2] = {-1, -1};
+    std::vector<pc::rgb> page_line;
 };
 
 // Makes the tables for a view (fit_view's answer, or a view of its own at 0, 0).
