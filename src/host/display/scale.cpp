@@ -54,13 +54,15 @@ void shares(int count, int source, std::vector<std::uint16_t>& a, std::vector<st
     }
 }
 
-// x's share parts of x and (256 - share) of y, channel by channel (four 8-bit channels); a
-// share of 256 gives x exactly.
+// x's share parts of x and (256 - share) of y, channel by channel (four 8-bit channels),
+// rounded to the nearest; a share of 256 gives x exactly.
 rgb blend(rgb x, rgb y, unsigned share) {
     const unsigned rest = whole_share - share;
-    const rgb even = (((x & 0x00FF00FFu) * share + (y & 0x00FF00FFu) * rest) >> 8) & 0x00FF00FFu;
+    const rgb even =
+        (((x & 0x00FF00FFu) * share + (y & 0x00FF00FFu) * rest + 0x00800080u) >> 8) & 0x00FF00FFu;
     const rgb odd =
-        (((x >> 8) & 0x00FF00FFu) * share + ((y >> 8) & 0x00FF00FFu) * rest) & 0xFF00FF00u;
+        (((x >> 8) & 0x00FF00FFu) * share + ((y >> 8) & 0x00FF00FFu) * rest + 0x00800080u) &
+        0xFF00FF00u;
     return even | odd;
 }
 
@@ -176,8 +178,11 @@ __attribute__((target("avx2"))) void line_avx2(const std::uint8_t* row, const pl
 __attribute__((target("avx2"))) inline __m256i mix_8(__m256i a, __m256i b, __m256i share,
                                                      __m256i rest) {
     const __m256i even_mask = _mm256_set1_epi32(0x00FF00FF);
-    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(a, even_mask), share),
-                            _mm256_mullo_epi32(_mm256_and_si256(b, even_mask), rest));
+    const __m256i half = _mm256_set1_epi32(0x00800080); // rounded to the nearest
+    return _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(a, even_mask), share),
+                         _mm256_mullo_epi32(_mm256_and_si256(b, even_mask), rest)),
+        half);
 }
 
 // x's share parts of x and (256 - share) of y, eight pixels at a time, as blend does it.
