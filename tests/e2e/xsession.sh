@@ -39,7 +39,7 @@ stop_x() {
 start() {
   "$brownian" "$@" >stdout.txt 2>stderr.txt &
   brownian_pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian$' | head -n1)
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian( - .*)?$' | head -n1)
   [ -n "$wid" ] || { echo "no window"; cat stderr.txt; exit 1; }
   timeout 10 xdotool windowfocus --sync "$wid"
   locate
