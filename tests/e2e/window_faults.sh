@@ -84,7 +84,7 @@ for loss in "${losses[@]}"; do
       close) "$xclose" "$wid" ;;
     esac
     ended "$case_name" 1 "$want"
-    if [ "$want" -ne 0 ] && ! grep -qE '^brownian: the (window was closed by another X client|X server .* closed the window.s connection)$' stderr.txt; then
+    if [ "$want" -ne 0 ] && ! grep -qE '^brownian: the (window was closed by another X client|X server .* closed the window.s connection or went away)$' stderr.txt; then
       echo "$case_name: standard error:"; cat stderr.txt; fail=1
     fi
     left=$(find . -name '.*.brownian-*')

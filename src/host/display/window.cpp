@@ -225,16 +225,11 @@ void draw() {
 }
 
 // Xlib's answer to a connection that broke: the X server was killed or went down, or it closed
-// this client's connection (xkill). Instead of its own message and exit, one line of ours and
-// the program's exit path, which must not send the server anything.
+// this client's connection (xkill), which Xlib cannot tell apart. Instead of its own message and
+// exit, one line of ours and the program's exit path, which must not send the server anything.
 int x_server_gone(Display* d) {
     server_gone = true;
-    const char* name = XDisplayString(d);
-    if (Display* again = XOpenDisplay(name)) {
-        XCloseDisplay(again);
-        fatal("the X server %s closed the window's connection", name);
-    }
-    fatal("the X server %s went away", name);
+    fatal("the X server %s closed the window's connection or went away", XDisplayString(d));
 }
 
 // True when the renderer just made draws with a GL that the CPU itself does (Mesa's llvmpipe,
