@@ -3,10 +3,10 @@
 // (invariants.h); after the input the way out must bring it back to the menu and end it on
 // "Kraj", which shows it still answers keys. A fault aborts with one line saying what broke.
 //
-// Every input starts from the program's start: the globals, the menu, the scene's page, the
-// panel's references and the keyboard are reset, and the end of its keys throws back to here
-// instead of ending the process (any other end of the program is a fault libFuzzer reports). The
-// inputs run in this one process, where the coverage the fuzzer steers by is counted.
+// Every input starts from the program's start (reset_program). An input ends when the program
+// returns from "Kraj"; its keys running out before that is a fault, reported where the runtime
+// says so (any other end of the program is a fault libFuzzer reports). The inputs run in this one
+// process, where the coverage the fuzzer steers by is counted.
 //
 // Besides libFuzzer's own flags (which start with one dash) it takes, and then ends:
 //   --to-keys INPUT         prints the key script of an input (a crash file, say)
@@ -21,23 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "fixture/invariants.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "invariants.h"
 #include "keystream.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "program/program.h"
-#include "render/render.h"
 #include "state/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
-
-// The keys have run out: thrown back to the input's run.
-struct ended {};
 
 [[noreturn]] void fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_keys: %s\n", what.c_str());
@@ -51,7 +46,9 @@ void look(pc::look_kind kind) {
     host::runtime_machine().look(kind);
 }
 
-void idle(bool) { throw ended{}; }
+void keys_ran_out() {
+    fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
+}
 
 std::vector<host::script_step> parse(const std::string& text, const std::string& name) {
     std::vector<host::script_step> steps;
@@ -144,23 +141,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     host::start(opts);
     pc::machine checked = host::runtime_machine();
     checked.look = look;
-    checked.idle = idle;
     pc::install(checked);
     if (run_mode(*argc, *argv)) std::exit(0);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    reset_state();
-    reset_menu();
-    reset_page();
-    reset_panel();
-    pc::reset_keyboard();
+    reset_program();
     host::use_script(parse(keystream::script(data, size), "the input"));
-    try {
-        program_main();
-    } catch (const ended&) {
-        fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
-    }
+    host::on_keys_out(keys_ran_out);
+    program_main();
     return 0;
 }
