@@ -104,15 +104,17 @@ for loss in "${losses[@]}"; do
   done
 done
 
-# cpu NAME: the share of one core the program used over three seconds.
+# cpu NAME: the share of one core the program and the X server used over three seconds.
 cpu() {
-  local tick before after
+  local tick before after x_before x_after
   tick=$(getconf CLK_TCK)
   before=$(awk '{print $14 + $15}' "/proc/$brownian_pid/stat")
+  x_before=$(awk '{print $14 + $15}' "/proc/$xvfb_pid/stat")
   sleep 3
   after=$(awk '{print $14 + $15}' "/proc/$brownian_pid/stat")
-  awk -v n="$1" -v d="$((after - before))" -v t="$tick" \
-    'BEGIN { printf "cpu: %s: %.1f %% of a core (%.2f CPU s in 3 wall s)\n", n, 100 * d / t / 3, d / t }'
+  x_after=$(awk '{print $14 + $15}' "/proc/$xvfb_pid/stat")
+  awk -v n="$1" -v d="$((after - before))" -v x="$((x_after - x_before))" -v t="$tick" \
+    'BEGIN { printf "cpu: %s: %.1f %% of a core, the X server %.1f %% (%.2f and %.2f CPU s in 3 wall s)\n", n, 100 * d / t / 3, 100 * x / t / 3, d / t, x / t }'
 }
 start --seed 1
 expect cpu_menu --area "$area" 2,340=5555FF
