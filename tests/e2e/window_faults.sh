@@ -3,9 +3,9 @@
 # closed, SIGTERM, and Ctrl+C (SIGINT) each end it within a second with status 0; an X server
 # that goes away ends it with one line and status 1. The window taken away by another client
 # (destroyed with xdotool windowclose, its client killed with xkill) in the menu, paused and in
-# the animation, with a film and statistics: one line, status 1, within a second, the film and the
-# statistics whole and no temporary file left; closed as a user closes it, the same with status
-# 0. And what the program costs while it waits and while it animates at its default pace: CPU
+# the animation, with a film and statistics, and the X server gone there: one line, status 1,
+# within a second, the film and the statistics whole and no temporary file left; closed as a user
+# closes it, the same with status 0. And what the program costs while it waits and while it animates at its default pace: CPU
 # seconds over wall seconds, printed, not judged.
 #
 #   window_faults.sh BROWNIAN PNGPROBE XCLOSE WORKDIR
@@ -65,7 +65,7 @@ done
 # then each screen (the keys that open it from the start).
 command -v xkill >/dev/null || { echo "no xkill: install x11-utils"; exit 1; }
 command -v identify >/dev/null || { echo "no identify: install imagemagick to read films"; exit 1; }
-losses=("windowclose|1" "xkill|1" "close|0")
+losses=("windowclose|1" "xkill|1" "X server gone|1" "close|0")
 held_screens=("menu|" "paused animation|Right Right Return sleep Pause" "animation|Right Right Return sleep")
 for loss in "${losses[@]}"; do
   IFS='|' read -r how want <<<"$loss"
@@ -82,6 +82,7 @@ for loss in "${losses[@]}"; do
       windowclose) xdotool windowclose "$wid" ;;
       xkill) xkill -id "$wid" >/dev/null ;;
       close) "$xclose" "$wid" ;;
+      "X server gone") stop_x ;;
     esac
     ended "$case_name" 1 "$want"
     if [ "$want" -ne 0 ] && ! grep -qE '^brownian: the (window was closed by another X client|X server .* closed the window.s connection or went away)$' stderr.txt; then
@@ -100,6 +101,7 @@ for loss in "${losses[@]}"; do
     if [ "$name" != menu ] && [ "$lines" -lt 10 ]; then
       echo "$case_name: $lines lines of statistics"; fail=1
     fi
+    [ -n "$xvfb_pid" ] || start_x
     cd .. || exit 1
   done
 done
