@@ -327,6 +327,16 @@ bool open(const display_setup& opts, std::string& error) {
             renderer = nullptr;
         }
     }
+    if (!renderer) {
+        // The window's pixels sent to the X server as they are, never through GL: without a GPU
+        // GL would cost several times the CPU and memory for the same picture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // A video driver without pixels of the window's own (Wayland's) has only a renderer.
+        if (!SDL_GetWindowSurface(window)) {
+            renderer = SDL_CreateRenderer(window, -1, 0);
+            if (!renderer) return open_failed(error, "no way to draw into the window");
+        }
+    }
     // The X window, once a GL renderer has made it again, and the X server's own events: the
     // window destroyed by another client is one of them.
     SDL_SysWMinfo wm;
@@ -349,9 +359,6 @@ bool open(const display_setup& opts, std::string& error) {
         picture_pixels.assign(static_cast<std::size_t>(shown_w) * shown_h, 0);
         scaler_for(picture_scaler, fit_view(shown_w, shown_h));
     } else {
-        // The window's pixels sent to the X server as they are, never through GL: without a GPU
-        // GL would cost several times the CPU and memory for the same picture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         surface_stale = true;
     }
     largest_w = std::min(screen.w, max_w);
