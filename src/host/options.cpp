@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include "exit/exit.h"
 #include "host/number.h"
 
 #include <string>
@@ -26,6 +27,8 @@ constexpr const char* help_text =
     "                      at the monitor's 4:3 (640 x 480)\n"
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
     "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
+    "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
+    "                      output), a block each time they change\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
@@ -65,6 +68,7 @@ constexpr path_option paths[] = {
     {"--record", "a file name", &options::record},
     {"--stats", "a file name", &options::stats},
     {"--trace", "a file name", &options::trace},
+    {"--describe", "a file name, or -", &options::describe},
 };
 
 parse_result fail(std::string message) {
@@ -74,7 +78,8 @@ parse_result fail(std::string message) {
     return r;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// A word of the command line in a message: escaped, and cut to a readable length.
+std::string quoted(std::string_view s) { return "'" + escaped(s, 40) + "'"; }
 
 } // namespace
 
