@@ -92,8 +92,11 @@ for loss in "${losses[@]}"; do
     [ -z "$left" ] || { echo "$case_name: temporary files left: $left"; fail=1; }
     frames=$(identify film.gif 2>/dev/null | wc -l)
     [ "$frames" -ge 1 ] || { echo "$case_name: the film is not a whole GIF"; fail=1; }
-    # Statistics: the header, then whole lines of seven fields; some of them once the animation ran.
-    if ! head -n1 stats.csv 2>/dev/null | grep -qx 'run,frame,brm,brmol,vsr,ek,t' ||
+    # Statistics: the header, then whole lines of seven fields, once the animation ran (a run
+    # with none leaves no file).
+    if [ "$name" = menu ] && [ ! -e stats.csv ]; then
+      :
+    elif ! head -n1 stats.csv 2>/dev/null | grep -qx 'run,frame,brm,brmol,vsr,ek,t' ||
       [ -n "$(tail -c1 stats.csv)" ] || awk -F, 'NR > 1 && NF != 7 { bad = 1 } END { exit !bad }' stats.csv; then
       echo "$case_name: the statistics are not whole:"; tail -n2 stats.csv; fail=1
     fi
