@@ -284,13 +284,13 @@ bool has_view = false;
 bool has_frame = false;
 view shown_view;
 std::vector<sample> view_columns;    // for each column of the view, the page's column
-std::vector<sample> view_rows;       // for each row of the view, the row of the 640 x 480 picture
+std::vector<sample> view_rows;       // for each row of the view, the row of the enlargement
 std::vector<std::uint8_t> wide_rows; // each page row at the view's width, RGBA
 std::vector<std::uint8_t> view_rgba; // the view, RGBA
 
-// The row of the page that row y of the 640 x 480 picture shows (files/aspect.h's rule: the row
-// under its centre).
-int picture_row(int y) { return ((2 * y + 1) * screen_h) / (2 * 480); }
+// The row of the page that row y of the whole-number enlargement (480 x whole rows) shows: the
+// row under its centre, as the window shows it.
+int picture_row(int y) { return ((2 * y + 1) * screen_h) / (2 * 480 * shown_view.whole); }
 
 // One RGBA pixel (or n bytes) between a and b, by next / 256 of b.
 void blend(const std::uint8_t* a, const std::uint8_t* b, int next, std::uint8_t* out, int n) {
@@ -319,7 +319,7 @@ void draw_view() {
     for (int y = 0; y < h; ++y) {
         const sample& s = view_rows[static_cast<std::size_t>(y)];
         const int a = picture_row(s.from);
-        const int b = picture_row(std::min(s.from + 1, 479));
+        const int b = picture_row(std::min(s.from + 1, 480 * shown_view.whole - 1));
         std::uint8_t* out = view_rgba.data() + static_cast<std::size_t>(y) * row_bytes;
         const std::uint8_t* ra = wide_rows.data() + static_cast<std::size_t>(a) * row_bytes;
         if (s.next == 0 || a == b)
@@ -337,7 +337,9 @@ void place_view(int area_w, int area_h) {
     if (!has_view) return;
     shown_view = fit_view(area_w, area_h);
     view_columns = spread(screen_w, shown_view.whole, shown_view.w);
-    view_rows = spread(480, shown_view.whole, shown_view.h);
+    // The enlargement's rows are already whole: each shows one row of the view, and the rest
+    // are spread between them.
+    view_rows = spread(480 * shown_view.whole, 1, shown_view.h);
     wide_rows.assign(static_cast<std::size_t>(shown_view.w) * screen_h * 4, 0);
     view_rgba.assign(static_cast<std::size_t>(shown_view.w) * shown_view.h * 4, 0);
     set_view_box(shown_view.x, shown_view.y, shown_view.w, shown_view.h);
