@@ -131,6 +131,27 @@ constexpr std::size_t largest_script = 16u << 20;
 // The longest wait a script may ask for: over five months of frames at 70 a second.
 constexpr long max_wait = 999'999'999;
 
+// Four hexadecimal digits, either case: a key's BIOS word.
+bool parse_hex_word(std::string_view s, long& out) {
+    if (s.size() != 4) return false;
+    long v = 0;
+    for (char c : s) {
+        int d = 0;
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            d = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            d = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        v = v * 16 + d;
+    }
+    out = v;
+    return true;
+}
+
 script_step key_step(const native_key& k) {
     script_step s;
     s.kind = script_step::key;
@@ -143,6 +164,7 @@ struct runner {
     std::vector<script_step> steps;
     std::size_t next = 0;
     long waiting = 0; // looks still to answer with "no key"
+    int seed = -1;    // the seed word's, or -1
 };
 runner script;
 
@@ -164,11 +186,14 @@ void take_shot(const script_step& s) {
 
 } // namespace
 
-bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error) {
+bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error,
+                  int& seed_out) {
     // A byte-order mark that an editor put at the start is no word.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     words in(text);
     steps.clear();
+    seed_out = -1;
+    bool saw_seed = false;
     words::word t;
     for (;;) {
         const words::result r = in.next(t, error);
@@ -183,6 +208,37 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                     return false;
                 }
                 steps.push_back(key_step(k));
+            }
+            continue;
+        }
+        if (t.text == "seed" || t.text == "key") {
+            const bool seed = t.text == "seed";
+            // The seed says how the whole run begins: it comes first or not at all.
+            if (seed && (!steps.empty() || saw_seed)) {
+                error = {t.line, "seed", "must be the script's first word"};
+                return false;
+            }
+            words::word arg;
+            const words::result got_arg = in.next(arg, error);
+            if (got_arg == words::fault) return false;
+            long value = 0;
+            const bool good =
+                got_arg == words::got && !arg.quoted &&
+                (seed ? parse_decimal(arg.text, 0, 65535, value) : parse_hex_word(arg.text, value));
+            if (!good) {
+                if (got_arg == words::none) arg = t;
+                error = {arg.line, std::string(arg.text),
+                         seed ? "is not a seed (0 to 65535)"
+                              : "is not a key word (four hexadecimal digits)"};
+                return false;
+            }
+            if (seed) {
+                saw_seed = true;
+                seed_out = static_cast<int>(value);
+            } else {
+                script_step s;
+                s.word = static_cast<std::uint16_t>(value);
+                steps.push_back(s);
             }
             continue;
         }
@@ -241,6 +297,11 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
         error = {t.line, std::string(t.text), "is not a key script word"};
         return false;
     }
+}
+
+bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error) {
+    int seed = -1;
+    return parse_script(text, steps, error, seed);
 }
 
 std::string shown_word(std::string_view word) {
@@ -306,14 +367,40 @@ bool load_script(const std::string& path, std::string& error) {
         error = "key script " + name + " is larger than 16 MiB";
         return false;
     }
+    return use_script_text(text, name, error);
+}
+
+bool use_script_text(std::string_view text, const std::string& name, std::string& error) {
     std::vector<script_step> steps;
     script_error e;
-    if (!parse_script(text, steps, e)) {
+    int seed = -1;
+    if (!parse_script(text, steps, e, seed)) {
         error = name + ":" + std::to_string(e.line) + ": '" + shown_word(e.word) + "' " + e.what;
         return false;
     }
     use_script(std::move(steps));
+    script.seed = seed;
     return true;
+}
+
+int script_seed() { return script.seed; }
+
+std::string script_word(std::uint16_t word) {
+    for (const named_key& nk : named_keys) {
+        native_key k;
+        k.code = nk.code;
+        k.num_lock = nk.num_lock;
+        if (pc::bios_word(k) == word) return nk.name;
+    }
+    // '#' would start a comment and '"' a text.
+    for (char c = '!'; c <= '~'; ++c) {
+        native_key k;
+        if (c != '#' && c != '"' && pc::key_for_char(c, k) && pc::bios_word(k) == word)
+            return std::string(1, c);
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "key %04x", word);
+    return hex;
 }
 
 std::vector<script_output> script_outputs() {
@@ -329,16 +416,13 @@ void use_script(std::vector<script_step> steps) {
     script.steps = std::move(steps);
     script.next = 0;
     script.waiting = 0;
+    script.seed = -1;
 }
 
-pc::key_answer script_next(pc::look_kind kind) {
-    const bool reading = kind == pc::look_kind::read;
+pc::key_answer script_next() {
     if (script.waiting > 0) {
-        if (!reading) {
-            --script.waiting;
-            return {pc::key_answer::none_now, 0};
-        }
-        script.waiting = 0;
+        --script.waiting;
+        return {pc::key_answer::none_now, 0};
     }
     while (script.next < script.steps.size()) {
         const script_step& s = script.steps[script.next++];
@@ -354,8 +438,8 @@ pc::key_answer script_next(pc::look_kind kind) {
             case script_step::end_now:
                 quit(0);
             case script_step::wait:
-                // A read that waits ends a wait at once, and a wait of no looks is none.
-                if (reading || s.count == 0) break;
+                if (s.count == 0) break; // a wait of no frames is none
+
                 script.waiting = s.count - 1;
                 return {pc::key_answer::none_now, 0};
         }

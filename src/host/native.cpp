@@ -15,6 +15,7 @@
 #include "files/output.h"
 #include "files/stats.h"
 #include "files/trace.h"
+#include "host/keysave.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
@@ -69,6 +70,7 @@ void check_outputs(const options& opts) {
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
+    if (!opts.save_keys.empty()) files.push_back({"--save-keys", opts.save_keys});
     const std::size_t options_end = files.size();
     for (const script_output& o : script_outputs())
         files.push_back({o.word, o.path});
@@ -117,6 +119,8 @@ void start(const options& opts) {
     on_quit(stats_close);
     if (!opts.trace.empty()) must_open(trace_open(opts.trace, error), "--trace", error);
     on_quit(trace_close);
+    if (!opts.save_keys.empty())
+        must_open(save_keys_open(opts.save_keys, error), "--save-keys", error);
     keep_records({lines_of_frame, filming, film_frame});
 }
 

@@ -156,7 +156,7 @@ void pump(int wait_ms) {
 } // namespace
 
 void start_display(const display& d, const options& opts) {
-    fixed_seed = opts.seed;
+    fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     raw_pictures = opts.raw_pictures;
     std::string error;
@@ -249,21 +249,91 @@ void look(pc::look_kind kind) {
         look_frame(kind == pc::look_kind::frame);
 }
 
+// The keys the keyboard has taken, as a key script (keep_keys): each key with the frames of time
+// before it. A frame is a look of the animation or of a pause that found no key, or a frame of a
+// script's wait; time the program spent waiting for the display's events counts as the frames
+// it lasted at the pace.
+struct key_record {
+    bool on = false;
+    std::string text;
+    long frames = 0;             // frames since the last key
+    std::uint64_t waited_ms = 0; // and time waited for the display's events
+    std::uint64_t wait_began_ms = 0;
+    bool waiting = false; // in a wait for the display's events now
+};
+key_record record;
+
+std::uint64_t now_ms() { return current ? current->ticks_ms() : 0; }
+
+// The frames of time since the last key, up to now.
+long frames_since_key() {
+    std::uint64_t ms = record.waited_ms;
+    if (record.waiting) ms += now_ms() - record.wait_began_ms;
+    const std::uint64_t fps = frames_per_s > 0 ? static_cast<std::uint64_t>(frames_per_s) : 70;
+    return record.frames + static_cast<long>((ms * fps + 500) / 1000);
+}
+
+pc::key_answer noted(const pc::key_answer& a) {
+    if (!record.on) return a;
+    if (a.kind == pc::key_answer::none_now) {
+        ++record.frames;
+        return a;
+    }
+    if (a.kind == pc::key_answer::none_will_come) return a;
+    const long frames = frames_since_key();
+    if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
+    record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
+    record.text += '\n';
+    record.frames = 0;
+    record.waited_ms = 0;
+    return a;
+}
+
+// The display's events, waited for (-1) while the keyboard has nothing else to hand out.
+void wait_for_events() {
+    record.wait_began_ms = now_ms();
+    record.waiting = true;
+    attend(-1);
+    record.waited_ms += now_ms() - record.wait_began_ms;
+    record.waiting = false;
+}
+
+// Whether the last question of a read was answered by a frame of a script's wait.
+bool read_waits = false;
+
+// A frame of time of a script's wait at a read: paced as the animation's frames are, the first
+// one frame from now.
+void wait_frame() {
+    if (!read_waits && current) frame_pace = pacer{current->ticks_ms(), 0, true, false};
+    read_waits = true;
+    look_frame(false);
+}
+
 // The keyboard's next key: first those typed on the display, then the key script's; with the
 // script run out, a display no key is typed on ends the program here, and with no display at
 // all none will come. A read that waits and a pause wait for the display's next event.
 pc::key_answer next_key(pc::look_kind kind) {
-    if (!typed_keys.empty()) return typed_keys.take();
-    const pc::key_answer a = script_next(kind);
-    if (a.kind != pc::key_answer::none_will_come) return a;
+    const bool reading = kind == pc::look_kind::read;
+    if (!typed_keys.empty()) {
+        read_waits = false;
+        return noted(typed_keys.take());
+    }
+    const pc::key_answer a = script_next();
+    if (a.kind == pc::key_answer::none_now && reading) {
+        wait_frame();
+        return noted(a);
+    }
+    read_waits = false;
+    if (a.kind != pc::key_answer::none_will_come) return noted(a);
     if (!keys_out_told) {
         keys_out_told = true;
         if (keys_out) keys_out();
     }
     if (!current) return a;
     if (!current->types) quit(0);
-    if (kind != pc::look_kind::frame) attend(-1);
-    if (!typed_keys.empty()) return typed_keys.take();
+    if (kind == pc::look_kind::frame) return noted({pc::key_answer::none_now, 0});
+    wait_for_events();
+    if (!typed_keys.empty()) return noted(typed_keys.take());
     return {pc::key_answer::none_now, 0};
 }
 
@@ -284,6 +354,20 @@ const pc::machine runtime = {look, next_key, paused, clock_s};
 const pc::machine& runtime_machine() { return runtime; }
 
 void serve() { pc::install(runtime); }
+
+void keep_keys() {
+    if (fixed_seed < 0) fixed_seed = static_cast<int>(std::time(nullptr) & 0xFFFF);
+    record = key_record{};
+    record.on = true;
+}
+
+std::string kept_keys() {
+    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
+                       std::to_string(fixed_seed) + "\n" + record.text;
+    const long frames = frames_since_key();
+    if (frames > 0) text += "wait " + std::to_string(frames) + "\n";
+    return text;
+}
 
 void on_keys_out(void (*fn)()) {
     keys_out = fn;
