@@ -83,12 +83,14 @@ void present_if_changed() {
     }
     pc::convert_visual(next_frame.data());
     if (frame_shown && next_frame == shown_frame) return;
+    // The picture came now: a film times it before the display takes its time to show it.
+    const std::uint64_t came_ms = current->ticks_ms();
     if (current->present) current->present(next_frame.data());
     if (film) {
         rgb palette[16];
         for (int i = 0; i < 16; ++i)
             palette[i] = pc::palette_rgb(i);
-        kept.picture(pc::page_pixels(pc::getvisualpage()), palette, current->ticks_ms());
+        kept.picture(pc::page_pixels(pc::getvisualpage()), palette, came_ms);
     }
     std::swap(next_frame, shown_frame);
     frame_shown = true;
@@ -250,52 +252,49 @@ void look(pc::look_kind kind) {
 }
 
 // The keys the keyboard has taken, as a key script (keep_keys): each key with the frames of time
-// before it. A frame is a look of the animation or of a pause that found no key, or a frame of a
-// script's wait; time the program spent waiting for the display's events counts as the frames
-// it lasted at the pace.
+// before it. A frame is a look of the animation that found no key, or a frame of a script's
+// wait; the time from the last key or frame to a key taken where the program waits (a read, a
+// pause) counts as the frames it lasted at the pace.
 struct key_record {
     bool on = false;
     std::string text;
-    long frames = 0;             // frames since the last key
-    std::uint64_t waited_ms = 0; // and time waited for the display's events
-    std::uint64_t wait_began_ms = 0;
-    bool waiting = false; // in a wait for the display's events now
+    long frames = 0;           // frames since the last key
+    std::uint64_t mark_ms = 0; // when the last key or frame was
+    bool framing = false;      // the last question was an animation frame's
+    std::int64_t carried = 0;  // thousandths of a frame the waits so far were short of the time
+    bool held_frame = false;   // the last answer was a frame of a wait while paused
 };
 key_record record;
 
 std::uint64_t now_ms() { return current ? current->ticks_ms() : 0; }
 
-// The frames of time since the last key, up to now.
-long frames_since_key() {
-    std::uint64_t ms = record.waited_ms;
-    if (record.waiting) ms += now_ms() - record.wait_began_ms;
-    const std::uint64_t fps = frames_per_s > 0 ? static_cast<std::uint64_t>(frames_per_s) : 70;
-    return record.frames + static_cast<long>((ms * fps + 500) / 1000);
+// The frames of time since the last key, up to now; with `taken`, the part of a frame left over
+// is carried to the next key's, so that the waits add up to the time that went by.
+long frames_since_key(bool taken) {
+    if (record.framing) return record.frames;
+    const std::int64_t fps = frames_per_s > 0 ? frames_per_s : 70;
+    // In thousandths of a frame.
+    const std::int64_t time =
+        static_cast<std::int64_t>(now_ms() - record.mark_ms) * fps + record.carried;
+    const std::int64_t frames = time < 0 ? 0 : (time + 500) / 1000;
+    if (taken) record.carried = time - frames * 1000;
+    return record.frames + static_cast<long>(frames);
 }
 
+// An answer of next_key, kept: a key or Pause, or none now for a frame of time.
 pc::key_answer noted(const pc::key_answer& a) {
-    if (!record.on) return a;
+    if (!record.on || a.kind == pc::key_answer::none_will_come) return a;
     if (a.kind == pc::key_answer::none_now) {
         ++record.frames;
-        return a;
+    } else {
+        const long frames = frames_since_key(true);
+        if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
+        record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
+        record.text += '\n';
+        record.frames = 0;
     }
-    if (a.kind == pc::key_answer::none_will_come) return a;
-    const long frames = frames_since_key();
-    if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
-    record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
-    record.text += '\n';
-    record.frames = 0;
-    record.waited_ms = 0;
+    record.mark_ms = now_ms();
     return a;
-}
-
-// The display's events, waited for (-1) while the keyboard has nothing else to hand out.
-void wait_for_events() {
-    record.wait_began_ms = now_ms();
-    record.waiting = true;
-    attend(-1);
-    record.waited_ms += now_ms() - record.wait_began_ms;
-    record.waiting = false;
 }
 
 // Whether the last question of a read was answered by a frame of a script's wait.
@@ -314,6 +313,10 @@ void wait_frame() {
 // all none will come. A read that waits and a pause wait for the display's next event.
 pc::key_answer next_key(pc::look_kind kind) {
     const bool reading = kind == pc::look_kind::read;
+    record.framing = kind == pc::look_kind::frame;
+    // The look of a pause after a frame of the script's wait was that frame's time.
+    if (record.held_frame) record.mark_ms = now_ms();
+    record.held_frame = false;
     if (!typed_keys.empty()) {
         read_waits = false;
         return noted(typed_keys.take());
@@ -324,6 +327,7 @@ pc::key_answer next_key(pc::look_kind kind) {
         return noted(a);
     }
     read_waits = false;
+    record.held_frame = a.kind == pc::key_answer::none_now;
     if (a.kind != pc::key_answer::none_will_come) return noted(a);
     if (!keys_out_told) {
         keys_out_told = true;
@@ -332,7 +336,7 @@ pc::key_answer next_key(pc::look_kind kind) {
     if (!current) return a;
     if (!current->types) quit(0);
     if (kind == pc::look_kind::frame) return noted({pc::key_answer::none_now, 0});
-    wait_for_events();
+    attend(-1);
     if (!typed_keys.empty()) return noted(typed_keys.take());
     return {pc::key_answer::none_now, 0};
 }
@@ -359,12 +363,13 @@ void keep_keys() {
     if (fixed_seed < 0) fixed_seed = static_cast<int>(std::time(nullptr) & 0xFFFF);
     record = key_record{};
     record.on = true;
+    record.mark_ms = now_ms();
 }
 
 std::string kept_keys() {
     std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
                        std::to_string(fixed_seed) + "\n" + record.text;
-    const long frames = frames_since_key();
+    const long frames = frames_since_key(false);
     if (frames > 0) text += "wait " + std::to_string(frames) + "\n";
     return text;
 }
