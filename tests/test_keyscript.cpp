@@ -200,6 +200,31 @@ TEST_F(script_run_test, AReadWaitsOutAWait) {
     EXPECT_FALSE(look());
 }
 
+// A script made from its text keeps its quoted texts and file names in the text: each character
+// of a text is typed when the keyboard asks, and the names are the ones written.
+TEST_F(script_run_test, TextsAndNamesAreTakenFromTheScriptsText) {
+    std::string error;
+    ASSERT_TRUE(host::use_script_text(
+        "\xEF\xBB\xBFseed 9 \"ab\" shot \"a b.png\" picture p#x\n\"\"c", "t.keys", error))
+        << error;
+    EXPECT_EQ(host::script_seed(), 9);
+    const std::vector<host::script_output> files = host::script_outputs();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, "a b.png");
+    EXPECT_EQ(files[1].path, "p");
+    std::uint16_t w = 0;
+    ASSERT_TRUE(look(&w));
+    EXPECT_EQ(w, 0x1E61);
+    ASSERT_TRUE(look(&w)); // the b is not typed before the a is taken
+    EXPECT_EQ(w, 0x1E61);
+    EXPECT_EQ(pc::getch(), 'a');
+    EXPECT_EQ(pc::getch(), 'b');
+    host::use_script({}); // before the shots are reached
+    EXPECT_FALSE(host::use_script_text("right \"a\xC3\xA9\"", "t.keys", error));
+    EXPECT_EQ(error.rfind("t.keys:1: '", 0), 0u) << error;
+    EXPECT_NE(error.find("holds a character no key types"), std::string::npos) << error;
+}
+
 TEST_F(script_run_test, QuitEndsTheProgramAtOnce) {
     script("quit x");
     EXPECT_EXIT(look(), ::testing::ExitedWithCode(0), "");

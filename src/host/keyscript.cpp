@@ -152,50 +152,63 @@ bool parse_hex_word(std::string_view s, long& out) {
     return true;
 }
 
-script_step key_step(const native_key& k) {
-    script_step s;
-    s.kind = script_step::key;
-    s.word = pc::bios_word(k);
-    return s;
+// A step of a script in four bytes: its kind in the top two bits (two more for the last kind),
+// the rest its number: a wait's frames, a key's word, or where in the script's text the keys of
+// a quoted text or a file name begin. A script of 16 MiB is then at most 32 MiB of steps, and
+// the text itself.
+namespace step {
+constexpr std::uint32_t wait = 0u << 30;
+constexpr std::uint32_t key = 1u << 30;
+constexpr std::uint32_t text = 2u << 30;
+constexpr std::uint32_t pause = 3u << 30 | 0u << 28;
+constexpr std::uint32_t quit = 3u << 30 | 1u << 28;
+constexpr std::uint32_t shot = 3u << 30 | 2u << 28;
+constexpr std::uint32_t picture = 3u << 30 | 3u << 28;
+constexpr std::uint32_t kind(std::uint32_t s) {
+    return (s >> 30) == 3 ? s & (15u << 28) : s & (3u << 30);
 }
+constexpr std::uint32_t number(std::uint32_t s) {
+    return (s >> 30) == 3 ? s & ((1u << 28) - 1) : s & ((1u << 30) - 1);
+}
+} // namespace step
 
-// The script the keyboard runs and where it stands.
-struct runner {
-    std::vector<script_step> steps;
-    std::size_t next = 0;
-    long waiting = 0; // looks still to answer with "no key"
-    int seed = -1;    // the seed word's, or -1
+// A script as it is run: its text and its steps, and the seed word's number (-1 without one).
+struct compiled {
+    std::string text;
+    std::vector<std::uint32_t> steps;
+    int seed = -1;
 };
-runner script;
 
-// A shot: the visual page as it is; a picture: at 4:3, as the monitor showed it.
-void take_shot(const script_step& s) {
-    std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
-    pc::convert_visual(frame.data());
-    std::string error;
-    bool written = false;
-    if (s.kind == script_step::shot) {
-        written = write_png(s.path, frame.data(), pc::screen_w, pc::screen_h, error);
-    } else {
-        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
-        stretch_rows(frame.data(), shown.data());
-        written = write_png(s.path, shown.data(), pc::screen_w, shown_h, error);
-    }
-    if (!written) fatal("%s: %s", s.kind == script_step::shot ? "shot" : "picture", error.c_str());
+// The quoted text or file name that begins at `at` in the script's text: a quoted one (after its
+// quote) ends at the closing quote, any other word at white space, a line's end or a comment.
+std::string_view word_at(std::string_view text, std::size_t at) {
+    const bool quoted = at > 0 && text[at - 1] == '"';
+    std::size_t end = at;
+    while (end < text.size() &&
+           (quoted ? text[end] != '"'
+                   : !is_space(text[end]) && !is_line_end(text[end]) && text[end] != '#'))
+        ++end;
+    return text.substr(at, end - at);
 }
 
-} // namespace
+std::uint16_t key_word(const native_key& k) { return pc::bios_word(k); }
 
-bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error,
-                  int& seed_out) {
+// Parses the whole text into steps; on a fault answers false with the first fault in `error`.
+bool compile(std::string_view full, compiled& out, script_error& error) {
+    out.steps.clear();
+    out.seed = -1;
+    // Each step takes a word of at least one byte and a separator, or a quoted text.
+    out.steps.reserve(full.size() / 2 + 1);
+    std::string_view text = full;
     // A byte-order mark that an editor put at the start is no word.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const auto offset = [&](std::string_view w) {
+        return static_cast<std::uint32_t>(w.data() - full.data());
+    };
     words in(text);
-    steps.clear();
-    seed_out = -1;
-    bool saw_seed = false;
+    bool first = true; // no word yet
     words::word t;
-    for (;;) {
+    for (;; first = false) {
         const words::result r = in.next(t, error);
         if (r == words::fault) return false;
         if (r == words::none) return true;
@@ -207,14 +220,14 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                              "holds a character no key types"};
                     return false;
                 }
-                steps.push_back(key_step(k));
             }
+            if (!t.text.empty()) out.steps.push_back(step::text | offset(t.text));
             continue;
         }
         if (t.text == "seed" || t.text == "key") {
             const bool seed = t.text == "seed";
             // The seed says how the whole run begins: it comes first or not at all.
-            if (seed && (!steps.empty() || saw_seed)) {
+            if (seed && !first) {
                 error = {t.line, "seed", "must be the script's first word"};
                 return false;
             }
@@ -232,14 +245,10 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                               : "is not a key word (four hexadecimal digits)"};
                 return false;
             }
-            if (seed) {
-                saw_seed = true;
-                seed_out = static_cast<int>(value);
-            } else {
-                script_step s;
-                s.word = static_cast<std::uint16_t>(value);
-                steps.push_back(s);
-            }
+            if (seed)
+                out.seed = static_cast<int>(value);
+            else
+                out.steps.push_back(step::key | static_cast<std::uint32_t>(value));
             continue;
         }
         if (t.text == "wait" || t.text == "shot" || t.text == "picture") {
@@ -252,29 +261,26 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                          wait ? "needs a number" : "needs a file name"};
                 return false;
             }
-            script_step s;
             if (wait) {
-                s.kind = script_step::wait;
-                if (arg.quoted || !parse_decimal(arg.text, 0, max_wait, s.count)) {
+                long count = 0;
+                if (arg.quoted || !parse_decimal(arg.text, 0, max_wait, count)) {
                     error = {arg.line, std::string(arg.text),
                              "is not a number of looks (0 to 999999999)"};
                     return false;
                 }
+                out.steps.push_back(step::wait | static_cast<std::uint32_t>(count));
             } else {
-                s.kind = t.text == "shot" ? script_step::shot : script_step::picture;
-                s.path = arg.text;
-                if (s.path.empty()) {
+                if (arg.text.empty()) {
                     error = {arg.line, "\"\"", "is not a file name"};
                     return false;
                 }
+                out.steps.push_back((t.text == "shot" ? step::shot : step::picture) |
+                                    offset(arg.text));
             }
-            steps.push_back(std::move(s));
             continue;
         }
         if (t.text == "quit" || t.text == "pause") {
-            script_step s;
-            s.kind = t.text == "quit" ? script_step::end_now : script_step::pause;
-            steps.push_back(s);
+            out.steps.push_back(t.text == "quit" ? step::quit : step::pause);
             continue;
         }
         bool found = false;
@@ -283,7 +289,7 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                 native_key k;
                 k.code = nk.code;
                 k.num_lock = nk.num_lock;
-                steps.push_back(key_step(k));
+                out.steps.push_back(step::key | key_word(k));
                 found = true;
                 break;
             }
@@ -291,12 +297,79 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
         if (found) continue;
         native_key k;
         if (t.text.size() == 1 && pc::key_for_char(t.text[0], k)) {
-            steps.push_back(key_step(k));
+            out.steps.push_back(step::key | key_word(k));
             continue;
         }
         error = {t.line, std::string(t.text), "is not a key script word"};
         return false;
     }
+}
+
+// The script the keyboard runs and where it stands.
+struct runner {
+    compiled script;
+    std::size_t next = 0;
+    long waiting = 0;                       // frames still to answer with "none now"
+    std::size_t typing = std::string::npos; // the next character of a quoted text typed
+};
+runner script;
+
+// A shot: the visual page as it is; a picture: at 4:3, as the monitor showed it.
+void take_shot(bool raw, const std::string& path) {
+    std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
+    pc::convert_visual(frame.data());
+    std::string error;
+    bool written = false;
+    if (raw) {
+        written = write_png(path, frame.data(), pc::screen_w, pc::screen_h, error);
+    } else {
+        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
+        stretch_rows(frame.data(), shown.data());
+        written = write_png(path, shown.data(), pc::screen_w, shown_h, error);
+    }
+    if (!written) fatal("%s: %s", raw ? "shot" : "picture", error.c_str());
+}
+
+} // namespace
+
+bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error,
+                  int& seed_out) {
+    compiled c;
+    steps.clear();
+    if (!compile(text, c, error)) return false;
+    seed_out = c.seed;
+    for (std::uint32_t st : c.steps) {
+        script_step s;
+        switch (step::kind(st)) {
+            case step::wait:
+                s.kind = script_step::wait;
+                s.count = step::number(st);
+                break;
+            case step::key:
+                s.word = static_cast<std::uint16_t>(step::number(st));
+                break;
+            case step::text:
+                for (char ch : word_at(text, step::number(st))) {
+                    native_key k;
+                    pc::key_for_char(ch, k);
+                    s.word = key_word(k);
+                    steps.push_back(s);
+                }
+                continue;
+            case step::pause:
+                s.kind = script_step::pause;
+                break;
+            case step::quit:
+                s.kind = script_step::end_now;
+                break;
+            default:
+                s.kind = step::kind(st) == step::shot ? script_step::shot : script_step::picture;
+                s.path = word_at(text, step::number(st));
+                break;
+        }
+        steps.push_back(std::move(s));
+    }
+    return true;
 }
 
 bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error) {
@@ -367,23 +440,23 @@ bool load_script(const std::string& path, std::string& error) {
         error = "key script " + name + " is larger than 16 MiB";
         return false;
     }
-    return use_script_text(text, name, error);
+    return use_script_text(std::move(text), name, error);
 }
 
-bool use_script_text(std::string_view text, const std::string& name, std::string& error) {
-    std::vector<script_step> steps;
+bool use_script_text(std::string text, const std::string& name, std::string& error) {
+    compiled c;
     script_error e;
-    int seed = -1;
-    if (!parse_script(text, steps, e, seed)) {
+    if (!compile(text, c, e)) {
         error = name + ":" + std::to_string(e.line) + ": '" + shown_word(e.word) + "' " + e.what;
         return false;
     }
-    use_script(std::move(steps));
-    script.seed = seed;
+    c.text = std::move(text);
+    script = runner{};
+    script.script = std::move(c);
     return true;
 }
 
-int script_seed() { return script.seed; }
+int script_seed() { return script.script.seed; }
 
 std::string script_word(std::uint16_t word) {
     for (const named_key& nk : named_keys) {
@@ -405,18 +478,44 @@ std::string script_word(std::uint16_t word) {
 
 std::vector<script_output> script_outputs() {
     std::vector<script_output> files;
-    for (const script_step& s : script.steps) {
-        if (s.kind == script_step::shot) files.push_back({"shot", s.path});
-        if (s.kind == script_step::picture) files.push_back({"picture", s.path});
+    for (std::uint32_t st : script.script.steps) {
+        const bool raw = step::kind(st) == step::shot;
+        if (raw || step::kind(st) == step::picture)
+            files.push_back({raw ? "shot" : "picture",
+                             std::string(word_at(script.script.text, step::number(st)))});
     }
     return files;
 }
 
 void use_script(std::vector<script_step> steps) {
-    script.steps = std::move(steps);
-    script.next = 0;
-    script.waiting = 0;
-    script.seed = -1;
+    compiled c;
+    for (const script_step& s : steps) {
+        switch (s.kind) {
+            case script_step::key:
+                c.steps.push_back(step::key | s.word);
+                break;
+            case script_step::wait:
+                c.steps.push_back(step::wait |
+                                  static_cast<std::uint32_t>(std::min(s.count, max_wait)));
+                break;
+            case script_step::shot:
+            case script_step::picture:
+                c.text += '"';
+                c.steps.push_back((s.kind == script_step::shot ? step::shot : step::picture) |
+                                  static_cast<std::uint32_t>(c.text.size()));
+                c.text += s.path;
+                c.text += '"';
+                break;
+            case script_step::pause:
+                c.steps.push_back(step::pause);
+                break;
+            case script_step::end_now:
+                c.steps.push_back(step::quit);
+                break;
+        }
+    }
+    script = runner{};
+    script.script = std::move(c);
 }
 
 pc::key_answer script_next() {
@@ -424,23 +523,34 @@ pc::key_answer script_next() {
         --script.waiting;
         return {pc::key_answer::none_now, 0};
     }
-    while (script.next < script.steps.size()) {
-        const script_step& s = script.steps[script.next++];
-        switch (s.kind) {
-            case script_step::key:
-                return {pc::key_answer::key, s.word};
-            case script_step::shot:
-            case script_step::picture:
-                take_shot(s);
+    const std::string& text = script.script.text;
+    if (script.typing != std::string::npos) {
+        native_key k;
+        pc::key_for_char(text[script.typing++], k);
+        if (text[script.typing] == '"') script.typing = std::string::npos;
+        return {pc::key_answer::key, key_word(k)};
+    }
+    const std::vector<std::uint32_t>& steps = script.script.steps;
+    while (script.next < steps.size()) {
+        const std::uint32_t st = steps[script.next++];
+        switch (step::kind(st)) {
+            case step::key:
+                return {pc::key_answer::key, static_cast<std::uint16_t>(step::number(st))};
+            case step::text:
+                script.typing = step::number(st);
+                return script_next();
+            case step::shot:
+            case step::picture:
+                take_shot(step::kind(st) == step::shot,
+                          std::string(word_at(text, step::number(st))));
                 break;
-            case script_step::pause:
+            case step::pause:
                 return {pc::key_answer::pause, 0};
-            case script_step::end_now:
+            case step::quit:
                 quit(0);
-            case script_step::wait:
-                if (s.count == 0) break; // a wait of no frames is none
-
-                script.waiting = s.count - 1;
+            default:                              // a wait
+                if (step::number(st) == 0) break; // a wait of no frames is none
+                script.waiting = static_cast<long>(step::number(st)) - 1;
                 return {pc::key_answer::none_now, 0};
         }
     }

@@ -66,7 +66,7 @@ std::string shown_word(std::string_view word);
 void use_script(std::vector<script_step> steps);
 // Parses `text` and makes it the script the keyboard runs, seed and all (load_script, the page's
 // address); on a fault answers false with one line as load_script's, `name` for the file.
-bool use_script_text(std::string_view text, const std::string& name, std::string& error);
+bool use_script_text(std::string text, const std::string& name, std::string& error);
 // The seed word of the script the keyboard runs; -1 without one.
 int script_seed();
 // The word a script types `word` with: the key's name, its character, or key HHHH.

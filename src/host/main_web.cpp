@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -85,7 +86,7 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         return false;
     }
     opts = r.opts;
-    return host::use_script_text(script, "keys", error);
+    return host::use_script_text(std::move(script), "keys", error);
 }
 
 // The runtime with the page's own marks around it.
