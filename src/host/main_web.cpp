@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         refuse_on_page(error.c_str());
         return 2;
     }
-    jezik = opts.lang == "en" ? language::en : language::sr;
+    screen_language = opts.lang == "en" ? language::en : language::sr;
     host::start_display(host::web_display, opts);
     host::on_quit(end_page);
     below = host::runtime_machine();

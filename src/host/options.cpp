@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include "exit/exit.h"
 #include "host/number.h"
 
 #include <string>
@@ -29,6 +30,8 @@ constexpr const char* help_text =
     "  --save-keys FILE    write every key taken, with the time between keys and the seed,\n"
     "                      as a key script that --keys FILE repeats exactly (- for standard\n"
     "                      output)\n"
+    "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
+    "                      output), a block each time they change\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
@@ -69,6 +72,7 @@ constexpr path_option paths[] = {
     {"--stats", "a file name", &options::stats},
     {"--trace", "a file name", &options::trace},
     {"--save-keys", "a file name, or -", &options::save_keys},
+    {"--describe", "a file name, or -", &options::describe},
 };
 
 parse_result fail(std::string message) {
@@ -78,7 +82,8 @@ parse_result fail(std::string message) {
     return r;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// A word of the command line in a message: escaped, and cut to a readable length.
+std::string quoted(std::string_view s) { return "'" + escaped(s, 40) + "'"; }
 
 } // namespace
 
