@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -36,6 +37,11 @@ EM_JS(void, end_page, (), {
 EM_JS(void, count_frame, (), {
     Module.frames = (Module.frames || 0) + 1;
 });
+
+// "Save this run": the page asks for the keys taken so far as a key script.
+EM_JS(void, offer_kept_keys, (), {
+    Module.keptKeys = function() { return UTF8ToString(_brownian_kept_keys()); };
+});
 // clang-format on
 
 // The parameters the address may carry, the options they stand for and what a bad value is told
@@ -53,7 +59,7 @@ constexpr parameter parameters[] = {
 
 // The most pictures (shot, picture) an address's keys may save: each is a download, and the
 // page lets them out one a second.
-constexpr int most_pictures = 20;
+constexpr std::size_t most_pictures = 20;
 
 // The address's parameters as options and a key script; false with one line in `error`, in plain
 // words.
@@ -92,22 +98,20 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         return false;
     }
     opts = r.opts;
-    std::vector<host::script_step> steps;
-    host::script_error e;
-    if (!host::parse_script(script, steps, e)) {
-        error = "The keys, line " + std::to_string(e.line) + ": '" + host::shown_word(e.word) +
-                "' " + e.what + ".";
+    if (!host::use_script_text(std::move(script), "keys", error)) {
+        // "keys:LINE: WHAT" in plain words.
+        const std::size_t colon = error.find(':', 5);
+        if (error.starts_with("keys:") && colon != std::string::npos)
+            error = "The keys, line " + error.substr(5, colon - 5) + ":" + error.substr(colon + 1) +
+                    ".";
         return false;
     }
-    int pictures = 0;
-    for (const host::script_step& s : steps)
-        if (s.kind == host::script_step::shot || s.kind == host::script_step::picture) ++pictures;
+    const std::size_t pictures = host::script_outputs().size();
     if (pictures > most_pictures) {
         error = "The keys may save at most " + std::to_string(most_pictures) +
                 " pictures, one a second; these save " + std::to_string(pictures) + ".";
         return false;
     }
-    host::use_script(std::move(steps));
     return true;
 }
 
@@ -122,6 +126,13 @@ void look(pc::look_kind kind) {
 void keys_done() { mark_keys_done(); }
 
 } // namespace
+
+// The keys kept so far, for the page (offer_kept_keys); valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brownian_kept_keys() {
+    static std::string text;
+    text = host::kept_keys();
+    return text.c_str();
+}
 
 int main(int argc, char** argv) {
     host::options opts;
@@ -138,6 +149,8 @@ int main(int argc, char** argv) {
     marked.look = look;
     pc::install(marked);
     host::on_keys_out(keys_done);
+    host::keep_keys();
+    offer_kept_keys();
     program_main();
     host::quit(0);
 }
