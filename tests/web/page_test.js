@@ -583,7 +583,7 @@ async function savedRun(browser) {
     "" === differences(held, await canvasRgb(copy)));
   // Then the keyboard is the user's: a key ends the pause and the next one is taken.
   await copy.focus("#screen");
-  await copy.keyboard.press("Space");
+  await copy.keyboard.press(" ");
   await copy.waitForFunction(() => document.title === "brownian", { timeout: 10000 });
   const others = asked.filter((u) => u !== "file://" + saved && !u.startsWith("data:"));
   check("the saved page asks for nothing but itself", others.length === 0, others.join(" "));
