@@ -1,5 +1,6 @@
 // The page looked up into a display's pixels at its view's size: at whole-number sizes exactly
-// the 4:3 picture the pictures a person saves show (files/aspect.h) with each pixel a block,
+// the page enlarged with hard pixels as the window has always shown it (at 640 x 480 the
+// picture a person saves, files/aspect.h),
 // between them every page pixel the same area with at most one blended pixel at each of its
 // edges; the vectorised lookups against the plain one; only the rows of changed page rows drawn.
 #include <gtest/gtest.h>
@@ -61,15 +62,21 @@ host::view at_origin(int w, int h) {
     return v;
 }
 
-TEST(Scale, WholeNumberSizesAreThePictureInBlocks) {
+// The page row that row y of the page stretched to `rows` rows shows: the one under its centre.
+int row_under(int y, int rows) { return ((2 * y + 1) * screen_h) / (2 * rows); }
+
+TEST(Scale, WholeNumberSizesAreThePageWithHardPixels) {
     const auto page = random_page(1);
     const auto palette = random_palette(2);
-    // The reference: the page through the palette, its rows at 4:3 as a saved picture has them.
     std::vector<rgb> page_rgb(page_size);
     for (std::size_t i = 0; i < page_size; ++i)
         page_rgb[i] = palette[page[i] & 15];
+    // At 640 x 480, the picture a person saves.
     std::vector<rgb> picture(static_cast<std::size_t>(screen_w) * host::shown_h);
     host::stretch_rows(page_rgb.data(), picture.data());
+    for (const bool plain : {true, false})
+        EXPECT_EQ(drawn(at_origin(640, 480), page, palette, plain), picture);
+    // At k times that: each column k times, each row the page row under its centre.
     for (const int k : {1, 2, 3, 4, 5, 8}) {
         const host::view v = at_origin(640 * k, 480 * k);
         ASSERT_TRUE(v.exact());
@@ -80,7 +87,7 @@ TEST(Scale, WholeNumberSizesAreThePictureInBlocks) {
             for (int y = 0; y < v.h; ++y)
                 for (int x = 0; x < v.w; ++x)
                     if (out[static_cast<std::size_t>(y) * v.w + x] !=
-                        picture[static_cast<std::size_t>(y / k) * screen_w + x / k])
+                        page_rgb[static_cast<std::size_t>(row_under(y, v.h)) * screen_w + x / k])
                         ++wrong;
             EXPECT_EQ(wrong, 0);
         }
@@ -104,7 +111,7 @@ TEST(Scale, VectorisedLookupsMatchThePlainOne) {
 // the area each page pixel covers (a grey one counts for both of its neighbours by its shade):
 // every page pixel covers the same 2.25, with at most one blended pixel at each edge and its
 // colour alone between them; down a column of alternating page rows, the same for every row of
-// the 4:3 picture (a page row it shows twice covers 4.5).
+// the page enlarged to 1280 x 960 (a page row shown in three of its rows covers 3.375).
 TEST(Scale, BetweenWholeSizesEveryPixelCoversTheSameArea) {
     const rgb black = 0x000000, white = 0xFFFFFF;
     const std::vector<rgb> palette = {black, white, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -164,10 +171,11 @@ TEST(Scale, BetweenWholeSizesEveryPixelCoversTheSameArea) {
             [&](int y) { return out[static_cast<std::size_t>(y) * v.w + x]; }, v.h, "column");
         ASSERT_EQ(areas.size(), static_cast<std::size_t>(screen_h)) << "column " << x;
         for (int r = 0; r < screen_h; ++r) {
+            // The rows of the page at twice 640 x 480 that show it, 1.125 screen rows each.
             int shown = 0;
-            for (int y = 0; y < host::shown_h; ++y)
-                shown += host::page_row(y) == r;
-            EXPECT_NEAR(areas[static_cast<std::size_t>(r)], 2.25 * shown, 0.01)
+            for (int y = 0; y < 960; ++y)
+                shown += row_under(y, 960) == r;
+            EXPECT_NEAR(areas[static_cast<std::size_t>(r)], 1.125 * shown, 0.01)
                 << "column " << x << ", page row " << r;
         }
     }
@@ -193,16 +201,17 @@ TEST(Scale, OnlyTheRowsOfChangedPageRows) {
         host::scale_page(s, page.data(), palette.data(), before.data(), v.w, changed, bands);
         EXPECT_EQ(before, drawn(v, page, palette, false));
         ASSERT_EQ(bands.size(), 1u);
-        // Rows of the 4:3 picture that show page row 200 (aspect.h), at this view's size.
+        // Rows of the page at the whole-number size that show page row 200, at this view's size.
+        const int rows = 480 * v.whole;
         int first = -1, last = -1;
-        for (int y = 0; y < host::shown_h; ++y)
-            if (host::page_row(y) == changed_row) {
+        for (int y = 0; y < rows; ++y)
+            if (row_under(y, rows) == changed_row) {
                 if (first < 0) first = y;
                 last = y;
             }
-        EXPECT_LE(bands[0].first, first * v.h / host::shown_h);
-        EXPECT_GE(bands[0].first + bands[0].count, (last + 1) * v.h / host::shown_h);
-        EXPECT_LE(bands[0].count, (last - first + 1) * v.h / host::shown_h + 2);
+        EXPECT_LE(bands[0].first, first * v.h / rows);
+        EXPECT_GE(bands[0].first + bands[0].count, (last + 1) * v.h / rows);
+        EXPECT_LE(bands[0].count, (last - first + 1) * v.h / rows + 2);
     }
 }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The window's pixels under Xvfb, read back from the X server. The program holds a picture (a key
 # script goes to the animation with the panel, saves the screen as a person saves it, 640 x 480,
-# and pauses), and the screen is compared with that picture:
-# - at scale 1, 2 and 3, on the program's own path and on SDL's OpenGL renderer: the picture with
-#   each pixel a block of k x k, pixel for pixel;
-# - in full screen on 1920 x 1080 (2.25 screen pixels a pixel of the picture, openbox) and in a
-#   window dragged to 1000 x 500: black borders around the largest 4:3 rectangle, centred, and
-#   inside it every screen pixel the colours of the picture's pixels it covers, in proportion to
-#   the area of each (one colour exactly where it covers one pixel alone).
+# and the raw page, and pauses), and the screen is compared with the page enlarged to 640 x 480
+# times a whole number k with hard pixels (each column k times, each row the page row under its
+# centre: at k = 1 the saved picture):
+# - at scale 1, 2 and 3, on the program's own path and on SDL's OpenGL renderer: that
+#   enlargement, pixel for pixel, as the window has always shown it;
+# - in full screen on 1920 x 1080 (k = 2, then 1.125 screen pixels a pixel of it, openbox) and in
+#   a window dragged to 1000 x 500 (k = 1): black borders around the largest 4:3 rectangle,
+#   centred, and inside it every screen pixel the colours of the enlargement's pixels it covers,
+#   in proportion to the area of each (one colour exactly where it covers one pixel alone).
 #
 #   window_pixels.sh BROWNIAN PNGPROBE WORKDIR
 #
@@ -20,14 +22,14 @@ command -v openbox >/dev/null || { echo "no openbox: skipped"; exit 77; }
 wm_pid=''
 trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; finish' EXIT
 
-echo 'right right enter wait 70 picture ref.png pause' >held.keys
+echo 'right right enter wait 70 picture ref.png shot raw.png pause' >held.keys
 
 # held ARGS...: the program started on held.keys, waited for until its picture is held.
 held() {
-  rm -f ref.png
+  rm -f ref.png raw.png
   start --seed 1 --keys held.keys "$@"
   for _ in $(seq 100); do
-    [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "brownian - paused" ] && [ -s ref.png ] && break
+    [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "brownian - paused" ] && [ -s ref.png ] && [ -s raw.png ] && break
     sleep 0.1
   done
   [ -s ref.png ] || { echo "no picture saved"; cat stderr.txt; fail=1; }
@@ -38,7 +40,13 @@ window_shot() {
   import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1.png" 2>/dev/null
 }
 
-# Whole-number scales: the picture in blocks, exactly.
+# enlarged K: the page (raw.png) enlarged with hard pixels to 640 x 480 times K, each row of the
+# enlargement the page row under its centre, as enlarged.png (at K = 1, the saved picture).
+enlarged() {
+  convert raw.png -filter point -resize "$((640 * $1))x$((480 * $1))!" enlarged.png
+}
+
+# Whole-number scales: the page enlarged with hard pixels, exactly as the window always showed it.
 start_x 2048x1536
 for renderer in own opengl; do
   for k in 1 2 3; do
@@ -46,7 +54,12 @@ for renderer in own opengl; do
     if [ "$renderer" = opengl ]; then export SDL_RENDER_DRIVER=opengl; else unset SDL_RENDER_DRIVER; fi
     held --scale "$k"
     unset SDL_RENDER_DRIVER
-    convert ref.png -filter point -resize "$((100 * k))%" want.png
+    enlarged "$k"
+    if [ "$k" = 1 ]; then
+      [ "$(compare -metric AE enlarged.png ref.png null: 2>&1)" = 0 ] ||
+        { echo "the page at 640 x 480 is not the saved picture"; fail=1; }
+    fi
+    cp enlarged.png want.png
     differ=''
     for _ in $(seq 30); do
       window_shot got
@@ -54,26 +67,28 @@ for renderer in own opengl; do
       [ "$differ" = 0 ] && break
       sleep 0.2
     done
-    [ "$differ" = 0 ] || { echo "$name: $differ pixels differ from the picture in blocks of $k"; fail=1; }
+    [ "$differ" = 0 ] || { echo "$name: $differ pixels differ from the page enlarged $k times"; fail=1; }
     kill -TERM "$brownian_pid"
     ended "$name"
   done
 done
 stop_x
 
-# by_area SHOT L T W H: the picture's place in SHOT is L,T,W,H; every pixel of SHOT outside it is
-# black, and every pixel inside it is ref.png's pixels under it mixed by the areas they cover
-# (exactly one of them where it covers one alone, within 2 of 255 in each channel elsewhere).
+# by_area SHOT L T W H K: the picture's place in SHOT is L,T,W,H; every pixel of SHOT outside it
+# is black, and every pixel inside it is the pixels of the page enlarged K times (enlarged) under
+# it mixed by the areas they cover (exactly one of them where it covers one alone, within 2 of
+# 255 in each channel elsewhere).
 by_area() {
-  local shot=$1 l=$2 t=$3 w=$4 h=$5 sw sh
+  local shot=$1 l=$2 t=$3 w=$4 h=$5 k=$6 sw sh
   read -r sw sh < <(identify -format '%w %h\n' "$shot")
   local border
   border=$(convert "$shot" -fill black -draw "rectangle $l,$t,$((l + w - 1)),$((t + h - 1))" -format '%[max]' info:)
   [ "$border" = 0 ] || { echo "$shot: the borders around $w x $h at $l,$t are not black"; fail=1; }
-  convert ref.png txt:- >ref.txt
+  enlarged "$k"
+  convert enlarged.png txt:- >ref.txt
   convert "$shot" -crop "${w}x$h+$l+$t" +repage txt:- >shot.txt
-  awk -v W="$w" -v H="$h" -v name="$shot" '
-    # the parts of output pixel i of n over 640 or 480 source pixels: first, and its share
+  awk -v W="$w" -v H="$h" -v SW="$((640 * k))" -v SH="$((480 * k))" -v name="$shot" '
+    # the parts of output pixel i of n over SW or SH source pixels: first, and its share
     # (1 when it covers one source pixel alone)
     function parts(i, n, source) {
       first = int(i * source / n)
@@ -86,8 +101,8 @@ by_area() {
     file == 1 { r[f[1], f[2]] = f[3]; g[f[1], f[2]] = f[4]; b[f[1], f[2]] = f[5]; next }
     {
       x = f[1]; y = f[2]
-      parts(x, W, 640); cx = first; sx = share
-      parts(y, H, 480); cy = first; sy = share
+      parts(x, W, SW); cx = first; sx = share
+      parts(y, H, SH); cy = first; sy = share
       cx2 = cx + (sx < 1); cy2 = cy + (sy < 1)
       split(f[3] " " f[4] " " f[5], got, " ")
       for (k = 1; k <= 3; k++) {
@@ -118,7 +133,7 @@ for _ in $(seq 50); do locate; [ "$WIDTH" = 1920 ] && [ "$HEIGHT" = 1080 ] && br
 [ "$WIDTH,$HEIGHT" = 1920,1080 ] || { echo "full screen: a window of ${WIDTH}x$HEIGHT"; fail=1; }
 sleep 0.5
 window_shot full
-by_area full.png 240 0 1440 1080
+by_area full.png 240 0 1440 1080 2
 kill -TERM "$brownian_pid"
 ended "full screen"
 kill "$wm_pid" 2>/dev/null
@@ -131,7 +146,7 @@ held
 timeout 10 xdotool windowsize --sync "$wid" 1000 500
 sleep 0.5
 window_shot dragged
-by_area dragged.png 167 0 666 500
+by_area dragged.png 167 0 666 500 1
 kill -TERM "$brownian_pid"
 ended "dragged to 1000 x 500"
 exit "$fail"

@@ -21,9 +21,10 @@ constexpr unsigned whole_share = 256;
 
 bool plain_only = false;
 
-// The row of the page that row y of the 640 x 480 picture shows: the one under its centre, as
-// the pictures a person saves show it (files/aspect.h; the tests hold the two to each other).
-int page_row(int y) { return ((2 * y + 1) * screen_h) / (2 * picture_h); }
+// The row of the page that row y of the page stretched to `rows` rows shows: the one under its
+// centre, as the window has always shown it and, at 480 rows, as the pictures a person saves
+// show it (files/aspect.h; the tests hold the two to each other).
+int page_row(int y, int rows) { return ((2 * y + 1) * screen_h) / (2 * rows); }
 
 // The parts of `count` output pixels over `source` pixels: output pixel i covers source
 // [i * source / count, (i + 1) * source / count); where a source edge falls inside it, its
@@ -290,10 +291,13 @@ void use_plain_scaling(bool on) { plain_only = on; }
 void scaler_for(scaler& s, const view& v) {
     s.shown = v;
     shares(v.w, picture_w, s.col_a, s.col_b, s.col_share);
-    shares(v.h, picture_h, s.row_a, s.row_b, s.row_share);
+    // Down the rows, the page stretched with hard pixels to the whole-number size's height is
+    // what the rest is smoothed from.
+    const int rows = picture_h * v.whole;
+    shares(v.h, rows, s.row_a, s.row_b, s.row_share);
     for (std::size_t y = 0; y < s.row_a.size(); ++y) {
-        s.row_a[y] = static_cast<std::uint16_t>(page_row(s.row_a[y]));
-        s.row_b[y] = static_cast<std::uint16_t>(page_row(s.row_b[y]));
+        s.row_a[y] = static_cast<std::uint16_t>(page_row(s.row_a[y], rows));
+        s.row_b[y] = static_cast<std::uint16_t>(page_row(s.row_b[y], rows));
         if (s.row_a[y] == s.row_b[y]) s.row_share[y] = whole_share;
     }
     const std::size_t line_w = std::max<std::size_t>(static_cast<std::size_t>(v.w), screen_w);

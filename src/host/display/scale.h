@@ -1,7 +1,8 @@
 // The page drawn through the palette straight into a display's pixels at the size of its view
-// (view.h): the rows of the page repeated as at 640 x 480 (files/aspect.h), each pixel of that
-// picture a block of whole x whole pixels, and only what is left of the view's size beyond the
-// whole-number enlargement smoothed: an output pixel that a pixel edge of the picture crosses
+// (view.h): the page enlarged to the whole-number size with hard pixels (each column whole
+// times, each row under the centre of the row it fills, as the window has always shown the page
+// at 640 x 480 times a whole number), and only what is left of the view's size beyond that
+// smoothed: an output pixel that a pixel edge of the picture crosses
 // takes the two colours in proportion to the area each covers, every other pixel is one colour
 // of the palette exactly. At a whole-number size nothing is smoothed. The window calls it for
 // its own pixels and for the accelerated path's 640 x 480 texture; the benchmark and the tests

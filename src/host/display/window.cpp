@@ -6,8 +6,8 @@
 // Two ways to the screen. Without a GPU (no render device: a VM, Xvfb, a remote X server) the
 // page is looked up straight into the window's own pixels at the window's size (scale.h) and only
 // the rows that changed are sent to the X server; no GL is loaded. With a GPU, SDL's accelerated
-// renderer: the 640 x 480 picture as a texture, enlarged with hard pixels by the whole number in
-// a texture of that size and from there smoothed to the window's size; where its GL turns out to
+// renderer: the page as a texture, enlarged with hard pixels to 640 x 480 times the whole number
+// in a texture of that size and from there smoothed to the window's size; where its GL turns out to
 // be drawn by the CPU, the first way after all. A renderer the user names (SDL_RENDER_DRIVER) is
 // the one used.
 #include <SDL.h>
@@ -65,14 +65,13 @@ bool have_frame = false;
 bool changed_rows[screen_h] = {};
 std::vector<band> bands;
 
-// The accelerated path: the renderer, the 640 x 480 picture (its pixels kept here too, so that
-// only the rows that changed are sent) and the whole-number enlargement's texture.
+// The accelerated path: the renderer, the page through the palette (its pixels kept here too, so
+// that only the rows that changed are sent) and the whole-number enlargement's texture.
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* picture = nullptr;
 SDL_Texture* enlarged = nullptr;
 int enlarged_whole = 0;
 std::vector<rgb> picture_pixels;
-scaler picture_scaler;
 
 // The program's own path: the window's pixels, and where the picture lies in them. `shadow` is a
 // 32-bit copy for a window whose pixels are not four 8-bit channels.
@@ -112,8 +111,9 @@ void check_window() {
 
 SDL_Rect rect_of(const view& v) { return SDL_Rect{v.x, v.y, v.w, v.h}; }
 
-// The accelerated path's frame: black around the picture, the picture enlarged by the whole
-// number with hard pixels, then smoothed to its size in the window.
+// The accelerated path's frame: black around the picture, the page enlarged to the whole-number
+// size with hard pixels (at a whole-number size, straight into its place), then smoothed to its
+// size in the window.
 void draw_rendered() {
     int out_w = 0, out_h = 0;
     if (SDL_GetRendererOutputSize(renderer, &out_w, &out_h) != 0)
@@ -124,7 +124,7 @@ void draw_rendered() {
               SDL_RenderClear(renderer) == 0;
     if (ok && have_frame) {
         SDL_Texture* from = picture;
-        if (!v.exact() && v.whole > 1) {
+        if (!v.exact()) {
             if (enlarged && enlarged_whole != v.whole) {
                 SDL_DestroyTexture(enlarged);
                 enlarged = nullptr;
@@ -135,7 +135,7 @@ void draw_rendered() {
                                       shown_w * v.whole, shown_h * v.whole);
                 enlarged_whole = v.whole;
             }
-            // Without textures to draw into, the picture is smoothed from 640 x 480.
+            // Without textures to draw into, the picture is smoothed from the page.
             if (enlarged) {
                 ok = SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest) == 0 &&
                      SDL_SetRenderTarget(renderer, enlarged) == 0 &&
@@ -354,10 +354,9 @@ bool open(const display_setup& opts, std::string& error) {
         if (info.max_texture_width > 0) max_w = info.max_texture_width;
         if (info.max_texture_height > 0) max_h = info.max_texture_height;
         picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    shown_w, shown_h);
+                                    screen_w, screen_h);
         if (!picture) return open_failed(error, "no texture");
-        picture_pixels.assign(static_cast<std::size_t>(shown_w) * shown_h, 0);
-        scaler_for(picture_scaler, fit_view(shown_w, shown_h));
+        picture_pixels.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
     } else {
         surface_stale = true;
     }
@@ -382,13 +381,22 @@ void present(const std::uint8_t* page, const rgb* palette) {
     std::copy(palette, palette + 16, palette_shown);
     have_frame = true;
     if (renderer) {
-        scale_page(picture_scaler, page, palette, picture_pixels.data(), shown_w, changed_rows,
-                   bands);
-        for (const band& b : bands) {
-            const SDL_Rect r{0, b.first, shown_w, b.count};
+        // The changed rows through the palette, sent in runs.
+        for (int y = 0; y < screen_h;) {
+            if (!changed_rows[y]) {
+                ++y;
+                continue;
+            }
+            const int first = y;
+            for (; y < screen_h && changed_rows[y]; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * screen_w;
+                for (int x = 0; x < screen_w; ++x)
+                    picture_pixels[at + x] = palette[page[at + x] & 15];
+            }
+            const SDL_Rect r{0, first, screen_w, y - first};
             if (SDL_UpdateTexture(picture, &r,
-                                  &picture_pixels[static_cast<std::size_t>(b.first) * shown_w],
-                                  shown_w * static_cast<int>(sizeof(rgb))) != 0)
+                                  &picture_pixels[static_cast<std::size_t>(first) * screen_w],
+                                  screen_w * static_cast<int>(sizeof(rgb))) != 0)
                 fatal("cannot update the window's picture: %s", SDL_GetError());
         }
         if (!oversized) draw_rendered();
