@@ -6,7 +6,8 @@
 // Every input starts from the program's start: the globals, the menu, the scene's page, the
 // panel's references and the keyboard are reset, and the end of its keys throws back to here
 // instead of ending the process (any other end of the program is a fault libFuzzer reports). The
-// inputs run in this one process, where the coverage the fuzzer steers by is counted.
+// inputs run in this one process, where the coverage the fuzzer steers by is counted. Each
+// input's run is filmed and the film read back (film_check.h).
 //
 // Besides libFuzzer's own flags (which start with one dash) it takes, and then ends:
 //   --to-keys INPUT         prints the key script of an input (a crash file, say)
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "film_check.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
@@ -48,6 +50,7 @@ struct ended {};
 void look(pc::look_kind kind) {
     const std::string why = invariants::broken();
     if (!why.empty()) fault(why);
+    film_check::look();
     host::runtime_machine().look(kind);
 }
 
@@ -146,6 +149,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     checked.look = look;
     checked.idle = idle;
     pc::install(checked);
+    film_check::install();
     if (run_mode(*argc, *argv)) std::exit(0);
     return 0;
 }
@@ -157,10 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_panel();
     pc::reset_keyboard();
     host::use_script(parse(keystream::script(data, size), "the input"));
+    film_check::begin();
     try {
         program_main();
     } catch (const ended&) {
         fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
     }
+    film_check::check();
     return 0;
 }
