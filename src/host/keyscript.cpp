@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exit/exit.h"
-#include "files/aspect.h"
+#include "files/picture.h"
 #include "files/png.h"
 #include "host/number.h"
 #include "pc/graphics.h"
@@ -152,14 +152,10 @@ void take_shot(const script_step& s) {
     std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
     pc::convert_visual(frame.data());
     std::string error;
-    bool written = false;
-    if (s.kind == script_step::shot) {
-        written = write_png(s.path, frame.data(), pc::screen_w, pc::screen_h, error);
-    } else {
-        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
-        stretch_rows(frame.data(), shown.data());
-        written = write_png(s.path, shown.data(), pc::screen_w, shown_h, error);
-    }
+    const bool written = save_picture(frame.data(), s.kind == script_step::shot,
+                                      [&](const pc::rgb* pixels, int w, int h) {
+                                          return write_png(s.path, pixels, w, h, error);
+                                      });
     if (!written) fatal("%s: %s", s.kind == script_step::shot ? "shot" : "picture", error.c_str());
 }
 

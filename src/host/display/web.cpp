@@ -212,13 +212,7 @@ bool open(const display_setup&, std::string& error) {
 }
 
 void present(const rgb* frame) {
-    std::uint8_t* out = rgba.data();
-    for (int n = 0; n < screen_w * screen_h; ++n, out += 4) {
-        out[0] = static_cast<std::uint8_t>(frame[n] >> 16);
-        out[1] = static_cast<std::uint8_t>(frame[n] >> 8);
-        out[2] = static_cast<std::uint8_t>(frame[n]);
-        out[3] = 255;
-    }
+    pc::rgb_bytes(frame, static_cast<std::size_t>(screen_w) * screen_h, rgba.data(), true);
     put_frame(rgba.data());
 }
 
