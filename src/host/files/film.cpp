@@ -160,6 +160,39 @@ void put_still(std::uint64_t delay_cs) {
     gif_image({0, 0, 1, 1}, &row, unchanged, nullptr, film.bytes);
 }
 
+// The frame of picture p's changes in the rows top to bottom and the columns left to right of
+// the page, lasting delay_cs: those rows' indices as the frame holds them, each once, and the
+// frame's rows that show them; the canvas then shows p.
+void put_changes(const picture& p, int left, int right, int top, int bottom,
+                 std::uint64_t delay_cs) {
+    // The rows of the frame: those that show the page's rows top to bottom.
+    int first = top;
+    int last = bottom;
+    if (!film.raw) {
+        first = 0;
+        while (page_row(first) < top)
+            ++first;
+        last = shown_h - 1;
+        while (page_row(last) > bottom)
+            --last;
+    }
+    const int w = right - left + 1;
+    film.indices.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(bottom - top + 1));
+    for (int y = top; y <= bottom; ++y)
+        frame_row(p, y, left, right, film.indices.data() + static_cast<std::size_t>(y - top) * w);
+    film.rows.clear();
+    for (int y = first; y <= last; ++y)
+        film.rows.push_back(film.indices.data() + static_cast<std::size_t>(row_of(y) - top) * w);
+    gif_control(delay_cs, unchanged, film.bytes);
+    gif_image({left, first, w, last - first + 1}, film.rows.data(), unchanged,
+              p.shown == film.table ? nullptr : &p.shown, film.bytes);
+    for (int y = top; y <= bottom; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * screen_w;
+        std::copy_n(p.pixels.begin() + static_cast<std::ptrdiff_t>(at), screen_w,
+                    film.canvas.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+}
+
 // Picture p as the next frame, lasting delay_cs (more frames of one unchanged pixel hold it
 // when that is longer than a frame can last); the film's last frame comes with its length.
 // False on a fault, said and the film given up.
@@ -178,41 +211,10 @@ bool put_picture(const picture& p, std::uint64_t delay_cs,
     int right = 0;
     int top = 0;
     int bottom = 0;
-    if (!changed_box(p, left, right, top, bottom)) {
-        // Nothing changed (the same colours from other indices): one pixel carries the delay.
-        put_still(now);
-    } else {
-        // The rows of the frame: those that show the page's rows top to bottom.
-        int first = top;
-        int last = bottom;
-        if (!film.raw) {
-            first = 0;
-            while (page_row(first) < top)
-                ++first;
-            last = shown_h - 1;
-            while (page_row(last) > bottom)
-                --last;
-        }
-        // Each changed row of the page once, and the frame's rows each one of them.
-        const int w = right - left + 1;
-        film.indices.resize(static_cast<std::size_t>(w) *
-                            static_cast<std::size_t>(bottom - top + 1));
-        for (int y = top; y <= bottom; ++y)
-            frame_row(p, y, left, right,
-                      film.indices.data() + static_cast<std::size_t>(y - top) * w);
-        film.rows.clear();
-        for (int y = first; y <= last; ++y)
-            film.rows.push_back(film.indices.data() +
-                                static_cast<std::size_t>(row_of(y) - top) * w);
-        gif_control(now, unchanged, film.bytes);
-        gif_image({left, first, w, last - first + 1}, film.rows.data(), unchanged,
-                  p.shown == film.table ? nullptr : &p.shown, film.bytes);
-        for (int y = top; y <= bottom; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * screen_w;
-            std::copy_n(p.pixels.begin() + static_cast<std::ptrdiff_t>(at), screen_w,
-                        film.canvas.begin() + static_cast<std::ptrdiff_t>(at));
-        }
-    }
+    if (changed_box(p, left, right, top, bottom))
+        put_changes(p, left, right, top, bottom, now);
+    else
+        put_still(now); // nothing changed (the same colours from other indices)
     film.canvas_shown = p.shown;
     ++film.frames;
     for (rest -= now; rest > 0;) {

@@ -113,8 +113,11 @@ void learn(std::uint16_t& to, unsigned c, unsigned count, std::uint8_t s) {
 // The indices from p to end, each after the string read so far: the longer string's code when
 // the table has it, else the string's code out and a new code for the longer one (a clear code
 // and a new table when the table is full).
-void code_row(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t transparent, coding& c,
-              bit_writer& w) {
+void code_row(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t transparent,
+              coding& state, bit_writer& writer) {
+    // Copies, which stay in registers: the bytes written could be any of the state's.
+    coding c = state;
+    bit_writer w = writer;
     while (p < end) {
         const std::uint8_t s = *p;
         // The repetitions of s so far: only a string that ends in s can be s repeated.
@@ -157,6 +160,8 @@ void code_row(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t trans
         }
         c.current = s;
     }
+    state = c;
+    writer = w;
 }
 
 // The indices of the rows, coded: a clear code first, the end code last.
