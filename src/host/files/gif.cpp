@@ -97,16 +97,16 @@ struct coding {
     int bits = first_bits;      // of each code now
 };
 
-// The table learns the string of code `current` followed by s as code `c`, which the reader
-// gives it at the same point; `count`: the repetitions of s that string is, or 0.
-void learn(std::uint16_t& to, unsigned c, unsigned count, std::uint8_t s) {
-    to = static_cast<std::uint16_t>(c);
+// The table learns a string followed by s as `code`, which the reader gives it at the same
+// point: `to` is that string's entry for s, `count` the repetitions of s the string is, or 0.
+void learn(std::uint16_t& to, unsigned code, unsigned count, std::uint8_t s) {
+    to = static_cast<std::uint16_t>(code);
     if (count != 0) {
-        lzw.codes[c] = {{}, static_cast<std::uint16_t>(count + 1)};
-        lzw.repeated[s * (code_limit + 1) + count + 1] = static_cast<std::uint16_t>(c);
+        lzw.codes[code] = {{}, static_cast<std::uint16_t>(count + 1)};
+        lzw.repeated[s * (code_limit + 1) + count + 1] = static_cast<std::uint16_t>(code);
         lzw.longest[s] = count + 1;
     } else {
-        lzw.codes[c] = {{}, 0};
+        lzw.codes[code] = {{}, 0};
     }
 }
 
