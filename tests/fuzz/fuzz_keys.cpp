@@ -3,11 +3,11 @@
 // (invariants.h); after the input the way out must bring it back to the menu and end it on
 // "Kraj", which shows it still answers keys. A fault aborts with one line saying what broke.
 //
-// Every input starts from the program's start: the globals, the menu, the scene's page, the
-// panel's references and the keyboard are reset, and the end of its keys throws back to here
-// instead of ending the process (any other end of the program is a fault libFuzzer reports). The
-// inputs run in this one process, where the coverage the fuzzer steers by is counted. Each
-// input's run is filmed and the film read back (film_check.h).
+// Every input starts from the program's start (reset_program). An input ends when the program
+// returns from "Kraj"; its keys running out before that is a fault, reported where the runtime
+// says so (any other end of the program is a fault libFuzzer reports). The inputs run in this one
+// process, where the coverage the fuzzer steers by is counted. Each input's run is filmed and
+// the film read back (film_check.h).
 //
 // Besides libFuzzer's own flags (which start with one dash) it takes, and then ends:
 //   --to-keys INPUT         prints the key script of an input (a crash file, say)
@@ -23,23 +23,18 @@
 #include <vector>
 
 #include "film_check.h"
+#include "fixture/invariants.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "invariants.h"
 #include "keystream.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "program/program.h"
-#include "render/render.h"
 #include "state/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
-
-// The keys have run out: thrown back to the input's run.
-struct ended {};
 
 [[noreturn]] void fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_keys: %s\n", what.c_str());
@@ -54,7 +49,9 @@ void look(pc::look_kind kind) {
     host::runtime_machine().look(kind);
 }
 
-void idle(bool) { throw ended{}; }
+void keys_ran_out() {
+    fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
+}
 
 std::vector<host::script_step> parse(const std::string& text, const std::string& name) {
     std::vector<host::script_step> steps;
@@ -147,7 +144,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     host::start(opts);
     pc::machine checked = host::runtime_machine();
     checked.look = look;
-    checked.idle = idle;
     pc::install(checked);
     film_check::install();
     if (run_mode(*argc, *argv)) std::exit(0);
@@ -155,18 +151,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    reset_state();
-    reset_menu();
-    reset_page();
-    reset_panel();
-    pc::reset_keyboard();
+    reset_program();
     host::use_script(parse(keystream::script(data, size), "the input"));
+    host::on_keys_out(keys_ran_out);
     film_check::begin();
-    try {
-        program_main();
-    } catch (const ended&) {
-        fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
-    }
+    program_main();
     film_check::check();
     return 0;
 }
