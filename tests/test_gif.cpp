@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/gif.h"
@@ -40,14 +41,17 @@ std::vector<std::uint8_t> runs(std::size_t n) {
     return v;
 }
 
-// A file of one image at `box` (its place on a screen just large enough) of these rows.
+// A file of one image at `box` (its place on a screen just large enough) of these rows, with a
+// comment before it when one is given.
 gif_bytes file_of(const host::gif_box& box, const std::vector<const std::uint8_t*>& rows,
-                  std::uint8_t transparent, const host::gif_colours* own = nullptr) {
+                  std::uint8_t transparent, const host::gif_colours* own = nullptr,
+                  std::string_view comment = {}) {
     host::gif_colours table{};
     for (int i = 0; i < 16; ++i)
         table[static_cast<std::size_t>(i)] = 0x010101u * static_cast<pc::rgb>(i);
     gif_bytes bytes;
     host::gif_header(box.left + box.w, box.top + box.h, table, bytes);
+    if (!comment.empty()) host::gif_comment(comment, bytes);
     host::gif_control(7, transparent, bytes);
     host::gif_image(box, rows.data(), transparent, own, bytes);
     host::gif_trailer(bytes);
@@ -207,14 +211,14 @@ TEST(gif_test, RowsComeBackExactlyAtEveryCodeWidth) {
 
 // One row given for several rows of the image (the 4:3 film repeats rows of the page), a box
 // away from the corner, a colour table of the image's own, and the control's delay and
-// transparent index.
+// transparent index, a comment.
 TEST(gif_test, ThePartsComeBackAsGiven) {
     const std::vector<std::uint8_t> a = runs(50);
     const std::vector<std::uint8_t> b = scattered(50, 3);
     const std::vector<const std::uint8_t*> rows = {a.data(), a.data(), b.data(), a.data()};
     host::gif_colours own{};
     own[5] = 0x123456;
-    const gif_bytes bytes = file_of({7, 9, 50, 4}, rows, 5, &own);
+    const gif_bytes bytes = file_of({7, 9, 50, 4}, rows, 5, &own, "a comment");
     memory m{};
     GifFileType* gif = decoded(bytes, m);
     ASSERT_NE(gif, nullptr);
@@ -238,6 +242,12 @@ TEST(gif_test, ThePartsComeBackAsGiven) {
     EXPECT_EQ(gcb.DelayTime, 7);
     EXPECT_EQ(gcb.TransparentColor, 5);
     EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
+    std::string comment;
+    for (int e = 0; e < image.ExtensionBlockCount; ++e)
+        if (image.ExtensionBlocks[e].Function == COMMENT_EXT_FUNC_CODE)
+            comment.append(reinterpret_cast<const char*>(image.ExtensionBlocks[e].Bytes),
+                           static_cast<std::size_t>(image.ExtensionBlocks[e].ByteCount));
+    EXPECT_EQ(comment, "a comment");
     int error = 0;
     DGifCloseFile(gif, &error);
 }
