@@ -12,7 +12,7 @@ web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip emscripten)
 # giflib: the tests read the films back with a GIF reader not the program's own. The page's test
 # drives Chromium with Node (puppeteer-core comes from the npm registry).
 test_pkgs=("${package_pkgs[@]}" libgif-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
-  libclang-rt-14-dev xvfb xauth xdotool openbox imagemagick time desktop-file-utils groff-base man-db
+  libclang-rt-14-dev xvfb xauth xdotool x11-utils mesa-utils openbox imagemagick time desktop-file-utils groff-base man-db
   lintian emscripten chromium nodejs)
 # npm comes with Node from other sources than Debian; Debian's own only where there is none.
 command -v npm >/dev/null || test_pkgs+=(npm)

@@ -56,6 +56,8 @@ TEST(options_test, GoodCommandLines) {
 
     r = parse({"--trace", "t.csv"});
     EXPECT_EQ(r.opts.trace, "t.csv");
+    r = parse({"--describe", "-"});
+    EXPECT_EQ(r.opts.describe, "-");
     r = parse({"--lang", "en"});
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
@@ -96,6 +98,7 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
         {{"--trace"}, "'--trace'"},
+        {{"--describe"}, "'--describe'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -111,7 +114,7 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
                              "--record", "--record-frames", "--raw-pictures", "--stats", "--trace",
-                             "--lang", "--help", "--version"}) {
+                             "--describe", "--lang", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -12,10 +12,12 @@
 
 #include "display/display.h"
 #include "exit/exit.h"
+#include "files/describe.h"
 #include "files/film.h"
 #include "files/output.h"
 #include "files/stats.h"
 #include "files/trace.h"
+#include "host/keysave.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
@@ -78,6 +80,8 @@ void check_outputs(const options& opts) {
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
+    if (!opts.save_keys.empty()) files.push_back({"--save-keys", opts.save_keys});
+    if (!opts.describe.empty()) files.push_back({"--describe", opts.describe});
     const std::size_t options_end = files.size();
     for (const script_output& o : script_outputs())
         files.push_back({o.word, o.path});
@@ -135,7 +139,12 @@ void start(const options& opts) {
     on_quit(stats_close);
     if (!opts.trace.empty()) must_open(trace_open(opts.trace, error), "--trace", error);
     on_quit(trace_close);
-    keep_records({lines_of_frame, filming, film_frame});
+    if (!opts.save_keys.empty())
+        must_open(save_keys_open(opts.save_keys, error), "--save-keys", error);
+    if (!opts.describe.empty()) must_open(describe_open(opts.describe, error), "--describe", error);
+    on_quit(describe_close);
+    keep_records(
+        {lines_of_frame, filming, film_frame, opts.describe.empty() ? nullptr : describe_put});
 }
 
 } // namespace host

@@ -27,6 +27,11 @@ constexpr const char* help_text =
     "                      at the monitor's 4:3 (640 x 480)\n"
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
     "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
+    "  --save-keys FILE    write every key taken, with the time between keys and the seed,\n"
+    "                      as a key script that --keys FILE repeats exactly (- for standard\n"
+    "                      output)\n"
+    "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
+    "                      output), a block each time they change\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
@@ -66,6 +71,8 @@ constexpr path_option paths[] = {
     {"--record", "a file name", &options::record},
     {"--stats", "a file name", &options::stats},
     {"--trace", "a file name", &options::trace},
+    {"--save-keys", "a file name, or -", &options::save_keys},
+    {"--describe", "a file name, or -", &options::describe},
 };
 
 parse_result fail(std::string message) {

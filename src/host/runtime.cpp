@@ -1,5 +1,6 @@
 #include "host/runtime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -14,12 +15,14 @@
 
 #include "display/display.h"
 #include "exit/exit.h"
+#include "files/describe.h"
 #include "files/frames.h"
 #include "files/screenshot.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "pc/graphics.h"
 #include "pc/keymap.h"
+#include "pc/texts.h"
 
 namespace host {
 
@@ -37,9 +40,10 @@ int frames_per_s = 70;
 pacer frame_pace;
 bool raw_pictures = false; // F12 saves the 640 x 350 page, not the 4:3 picture
 
-// The last frame handed to the display, and the one being made.
-std::vector<rgb> shown_frame;
-std::vector<rgb> next_frame;
+// The last picture handed to the display and the film: the visual page's palette indices and the
+// colours they showed as.
+std::vector<std::uint8_t> shown_page;
+rgb shown_palette[16] = {};
 bool frame_shown = false;
 
 records kept; // the native program's film, statistics and trace files, when it keeps them
@@ -72,29 +76,51 @@ void check_stop() {
     if (stop_asked.load()) quit(0);
 }
 
+// Whether the visual page, through `palette`, shows the last picture shown, pixel for pixel.
+bool same_picture(const std::uint8_t* page, const rgb* palette) {
+    if (!frame_shown) return false;
+    bool distinct = std::equal(palette, palette + 16, shown_palette);
+    for (int i = 0; distinct && i < 16; ++i)
+        for (int j = i + 1; j < 16; ++j)
+            if (palette[i] == palette[j]) distinct = false;
+    const std::size_t n = shown_page.size();
+    // The same 16 different colours: the same picture has the same indices.
+    if (distinct) return std::memcmp(page, shown_page.data(), n) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (palette[page[i] & 15] != shown_palette[shown_page[i] & 15]) return false;
+    return true;
+}
+
 void present_if_changed() {
     if (!current || !pc::graphics_on()) return;
     const bool film = kept.filming && kept.picture && kept.filming();
     if (!current->present && !film) return;
-    // Only a display that shows frames, or a film, needs the two frames (1.75 MB).
-    if (next_frame.empty()) {
-        shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
-        next_frame.assign(shown_frame.size(), 0);
-    }
-    pc::convert_visual(next_frame.data());
-    if (frame_shown && next_frame == shown_frame) return;
-    if (current->present) current->present(next_frame.data());
-    if (film) {
-        rgb palette[16];
-        for (int i = 0; i < 16; ++i)
-            palette[i] = pc::palette_rgb(i);
-        kept.picture(pc::page_pixels(pc::getvisualpage()), palette, current->ticks_ms());
-    }
-    std::swap(next_frame, shown_frame);
+    // Only a display that shows frames, or a film, needs the copy (224 KB).
+    if (shown_page.empty()) shown_page.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
+    const std::uint8_t* page = pc::page_pixels(pc::getvisualpage());
+    rgb palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = pc::palette_rgb(i);
+    if (same_picture(page, palette)) return;
+    // The picture came now: a film times it before the display takes its time to show it.
+    const std::uint64_t came_ms = current->ticks_ms();
+    if (current->present) current->present(page, palette);
+    if (film) kept.picture(page, palette, came_ms);
+    std::memcpy(shown_page.data(), page, shown_page.size());
+    std::copy(palette, palette + 16, shown_palette);
     frame_shown = true;
 }
 
 void save_screen();
+
+// The screen's text, to the --describe file and to a display that says it, when a block is due.
+void describe_look() {
+    if (!current || !pc::graphics_on() || (!kept.described && !current->say)) return;
+    std::string block;
+    if (!describe_due(current->ticks_ms(), block)) return;
+    if (kept.described) kept.described(block);
+    if (current->say) current->say(block.c_str());
+}
 
 // The keys typed on the display, in the order typed, until the keyboard asks for them: it asks
 // when its own queue is empty, so keys typed while the program is busy wait here, as they would
@@ -156,7 +182,7 @@ void pump(int wait_ms) {
 } // namespace
 
 void start_display(const display& d, const options& opts) {
-    fixed_seed = opts.seed;
+    fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     raw_pictures = opts.raw_pictures;
     std::string error;
@@ -174,6 +200,7 @@ void start_display(const display& d, const options& opts) {
     // timed on the display's clock).
     on_quit(close_display);
     if (d.set_title) d.set_title("brownian");
+    if (d.say) pc::keep_texts(true);
     serve();
 }
 
@@ -184,7 +211,10 @@ bool ask_stop() {
     return true;
 }
 
-void keep_records(const records& r) { kept = r; }
+void keep_records(const records& r) {
+    kept = r;
+    if (r.described) pc::keep_texts(true);
+}
 
 namespace {
 
@@ -199,6 +229,7 @@ void look_frame(bool drawn) {
     const std::uint64_t sleep = pace(frame_pace, current->ticks_ms(), frames_per_s, show);
     if (sleep > 0) current->sleep_ms(static_cast<std::uint32_t>(sleep));
     if (show) present_if_changed();
+    describe_look();
     pump(0);
     check_stop();
 }
@@ -217,22 +248,23 @@ void attend(int wait_ms) {
         }
     }
     present_if_changed();
+    describe_look();
     pump(wait_ms);
     check_stop();
 }
 
 void save_screen() {
     if (!current) return;
-    std::vector<rgb> now;
-    const rgb* frame = shown_frame.data();
-    if (!frame_shown) {
-        now.resize(static_cast<std::size_t>(screen_w) * screen_h);
-        pc::convert_visual(now.data());
-        frame = now.data();
+    std::vector<rgb> frame(static_cast<std::size_t>(screen_w) * screen_h);
+    if (frame_shown) {
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            frame[i] = shown_palette[shown_page[i] & 15];
+    } else {
+        pc::convert_visual(frame.data());
     }
     std::string name;
     std::string error;
-    if (save_numbered(frame, raw_pictures, name, error)) {
+    if (save_numbered(frame.data(), raw_pictures, name, error)) {
         title_message = "saved " + name;
     } else {
         // A screenshot asked for and not saved is lost output: the status will be 1.
@@ -250,21 +282,93 @@ void look(pc::look_kind kind) {
         look_frame(kind == pc::look_kind::frame);
 }
 
+// The keys the keyboard has taken, as a key script (keep_keys): each key with the frames of time
+// before it. A frame is a look of the animation that found no key, or a frame of a script's
+// wait; the time from the last key or frame to a key taken where the program waits (a read, a
+// pause) counts as the frames it lasted at the pace.
+struct key_record {
+    bool on = false;
+    std::string text;
+    long frames = 0;           // frames since the last key
+    std::uint64_t mark_ms = 0; // when the last key or frame was
+    bool framing = false;      // the last question was an animation frame's
+    std::int64_t carried = 0;  // thousandths of a frame the waits so far were short of the time
+    bool held_frame = false;   // the last answer was a frame of a wait while paused
+};
+key_record record;
+
+std::uint64_t now_ms() { return current ? current->ticks_ms() : 0; }
+
+// The frames of time since the last key, up to now; with `taken`, the part of a frame left over
+// is carried to the next key's, so that the waits add up to the time that went by.
+long frames_since_key(bool taken) {
+    if (record.framing) return record.frames;
+    const std::int64_t fps = frames_per_s > 0 ? frames_per_s : 70;
+    // In thousandths of a frame.
+    const std::int64_t time =
+        static_cast<std::int64_t>(now_ms() - record.mark_ms) * fps + record.carried;
+    const std::int64_t frames = time < 0 ? 0 : (time + 500) / 1000;
+    if (taken) record.carried = time - frames * 1000;
+    return record.frames + static_cast<long>(frames);
+}
+
+// An answer of next_key, kept: a key or Pause, or none now for a frame of time.
+pc::key_answer noted(const pc::key_answer& a) {
+    if (!record.on || a.kind == pc::key_answer::none_will_come) return a;
+    if (a.kind == pc::key_answer::none_now) {
+        ++record.frames;
+    } else {
+        const long frames = frames_since_key(true);
+        if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
+        record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
+        record.text += '\n';
+        record.frames = 0;
+    }
+    record.mark_ms = now_ms();
+    return a;
+}
+
+// Whether the last question of a read was answered by a frame of a script's wait.
+bool read_waits = false;
+
+// A frame of time of a script's wait at a read: paced as the animation's frames are, the first
+// one frame from now.
+void wait_frame() {
+    if (!read_waits && current) frame_pace = pacer{current->ticks_ms(), 0, true, false};
+    read_waits = true;
+    look_frame(false);
+}
+
 // The keyboard's next key: first those typed on the display, then the key script's; with the
 // script run out, a display no key is typed on ends the program here, and with no display at
 // all none will come. A read that waits and a pause wait for the display's next event.
 pc::key_answer next_key(pc::look_kind kind) {
-    if (!typed_keys.empty()) return typed_keys.take();
-    const pc::key_answer a = script_next(kind);
-    if (a.kind != pc::key_answer::none_will_come) return a;
+    const bool reading = kind == pc::look_kind::read;
+    record.framing = kind == pc::look_kind::frame;
+    // The look of a pause after a frame of the script's wait was that frame's time.
+    if (record.held_frame) record.mark_ms = now_ms();
+    record.held_frame = false;
+    if (!typed_keys.empty()) {
+        read_waits = false;
+        return noted(typed_keys.take());
+    }
+    const pc::key_answer a = script_next();
+    if (a.kind == pc::key_answer::none_now && reading) {
+        wait_frame();
+        return noted(a);
+    }
+    read_waits = false;
+    record.held_frame = a.kind == pc::key_answer::none_now;
+    if (a.kind != pc::key_answer::none_will_come) return noted(a);
     if (!keys_out_told) {
         keys_out_told = true;
         if (keys_out) keys_out();
     }
     if (!current) return a;
     if (!current->types) quit(0);
-    if (kind != pc::look_kind::frame) attend(-1);
-    if (!typed_keys.empty()) return typed_keys.take();
+    if (kind == pc::look_kind::frame) return noted({pc::key_answer::none_now, 0});
+    attend(-1);
+    if (!typed_keys.empty()) return noted(typed_keys.take());
     return {pc::key_answer::none_now, 0};
 }
 
@@ -285,6 +389,21 @@ const pc::machine runtime = {look, next_key, paused, clock_s};
 const pc::machine& runtime_machine() { return runtime; }
 
 void serve() { pc::install(runtime); }
+
+void keep_keys() {
+    if (fixed_seed < 0) fixed_seed = static_cast<int>(std::time(nullptr) & 0xFFFF);
+    record = key_record{};
+    record.on = true;
+    record.mark_ms = now_ms();
+}
+
+std::string kept_keys() {
+    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
+                       std::to_string(fixed_seed) + "\n" + record.text;
+    const long frames = frames_since_key(false);
+    if (frames > 0) text += "wait " + std::to_string(frames) + "\n";
+    return text;
+}
 
 void on_keys_out(void (*fn)()) {
     keys_out = fn;

@@ -302,12 +302,162 @@ async function keyboardSession(browser) {
   await page.close();
 }
 
+// ---- the text of the screen: the live region against the native --describe
+
+// The last block the native program writes with --describe after `words`, seed `seed`.
+function nativeDescribed(seed, words, options = []) {
+  const n = ++nativeRuns;
+  const keys = path.join(workDir, `native-${n}.keys`);
+  const out = path.join(workDir, `native-${n}.txt`);
+  fs.writeFileSync(keys, [...words, ""].join("\n"));
+  cp.execFileSync(nativePath, ["--headless", "--seed", String(seed), ...options, "--keys", keys,
+    "--describe", out], { stdio: ["ignore", "ignore", "inherit"] });
+  const blocks = fs.readFileSync(out, "utf8").split("\n\n").filter((b) => b !== "");
+  return blocks.length ? blocks[blocks.length - 1].trim() : "";
+}
+
+// Every screen of the keyboard's walk, then the animation with and without the panel and the
+// menu after it: the page's live region says what the native program's --describe says.
+async function describedScreens(browser) {
+  const seed = 7;
+  const page = await newPage(browser);
+  await open(page, `?seed=${seed}&lang=sr`); // the native runs' language, whatever the browser's
+  await watchKeys(page);
+  const region = await page.evaluate(() => {
+    const r = document.getElementById("described"), c = document.getElementById("screen");
+    return { live: r && r.getAttribute("aria-live"), role: c.getAttribute("role"),
+      label: c.getAttribute("aria-label") || "" };
+  });
+  check("described: a polite live region, the canvas an image with a label",
+    region.live === "polite" && region.role === "img" && region.label.length > 0,
+    JSON.stringify(region));
+  const said = () => page.evaluate(() => document.getElementById("described").textContent.trim());
+  const words = [];
+  const compare = async (what) => {
+    const want = nativeDescribed(seed, words), got = await said();
+    check(`described: ${what}`, got === want && got !== "", `page "${got}", native "${want}"`);
+  };
+  for (const [key, word, what] of menuSteps) {
+    if (key) {
+      await typeAtRead(page, key);
+      words.push(word);
+    }
+    await compare(what);
+  }
+  // The animation's first frame, said at once (the next values come only five seconds later):
+  // the native run ends after that frame.
+  await typeInAnimation(page, "Enter");
+  words.push("enter", "wait 1");
+  await page.waitForFunction(() => (Module.frames || 0) >= 2, { timeout: 10000 });
+  await compare("the animation with the panel");
+  await typeInAnimation(page, "d");
+  words.push("d", "wait 1"); // the frame without the panel
+  await page.waitForFunction(() => !/Vsr/.test(document.getElementById("described").textContent),
+    { timeout: 10000 }).catch(() => {});
+  await compare("the animation without the panel");
+  await typeInAnimation(page, "Escape");
+  words.push("esc");
+  await page.waitForFunction(() => Module.waits > 0 && Module.domKeys.length === 0);
+  await sleep(200);
+  await compare("the menu after the animation");
+  // In English, after a key script in the address.
+  const english = ["right", "enter", "down"];
+  await open(page, "?seed=7&lang=en&keys=" + encodeURIComponent(english.join(" ")));
+  await page.waitForFunction(() => Module.waits >= 1, { timeout: 10000 });
+  const want = nativeDescribed(seed, english, ["--lang", "en"]), got = await said();
+  check("described: the English dialog, row 2, after the address's keys",
+    got === want && /highlighted: Speed/.test(got), `page "${got}", native "${want}"`);
+  await page.close();
+}
+
 async function downloaded(name) {
   const file = path.join(downloads, name);
   for (let n = 0; n < 100 && !fs.existsSync(file); ++n) await sleep(50);
   if (!fs.existsSync(file)) return null;
   await sleep(100);
   return readPng(fs.readFileSync(file));
+}
+
+// ---- a run saved: "Save this run", its link, "Save as page"
+
+async function downloadedText(name) {
+  const file = path.join(downloads, name);
+  for (let n = 0; n < 100 && !fs.existsSync(file); ++n) await sleep(50);
+  if (!fs.existsSync(file)) return null;
+  await sleep(100);
+  return fs.readFileSync(file, "utf8");
+}
+
+// Keys typed on the DevTools keyboard with no seed in the address, the run held by Pause in the
+// animation, then saved: the native program's replay of the saved script ends on the canvas's
+// picture, and so do the link the page shows and the saved page opened from file:// with no
+// address.
+async function savedRun(browser) {
+  const page = await newPage(browser);
+  await open(page);
+  await watchKeys(page);
+  for (const key of ["ArrowRight", "Enter", "Enter", "2", "0", "Enter", "Escape", "ArrowRight"])
+    await typeAtRead(page, key);
+  await sleep(300); // the menu's time is in the script too
+  await page.keyboard.press("Enter");
+  await sleep(300);
+  await typeInAnimation(page, "d");
+  await sleep(300);
+  await typeInAnimation(page, "Pause");
+  await page.waitForFunction(() => document.title === "brownian - paused", { timeout: 10000 });
+  const held = await canvasRgb(page);
+
+  await page.click("#save-run");
+  const script = await downloadedText("brownian-run.keys");
+  check("Save this run downloads brownian-run.keys, its seed first",
+    script !== null && /^seed [0-9]+$/m.test(script) && /\bpause\b/.test(script),
+    script === null ? "no download" : "");
+  if (!script) { await page.close(); return; }
+  const keys = path.join(workDir, "saved-run.keys");
+  const shot = path.join(workDir, "saved-run.png");
+  fs.writeFileSync(keys, script + `shot ${shot}\n`);
+  cp.execFileSync(nativePath, ["--headless", "--keys", keys], { stdio: ["ignore", "ignore", "inherit"] });
+  const diff = differences(held, readPng(fs.readFileSync(shot)).rgb);
+  check("Save this run: the native replay ends on the page's picture", diff === "", diff);
+
+  const link = await page.evaluate(() => {
+    const l = document.getElementById("run-link");
+    return l.hidden ? "" : l.value;
+  });
+  check("Save this run shows a link with the seed and the keys", link.startsWith(pageUrl + "?seed=") &&
+    link.includes("&keys="), link);
+  const linked = await newPage(browser);
+  await linked.goto(link);
+  await linked.waitForFunction(() => document.body.dataset.keys === "done" &&
+    document.title === "brownian - paused", { timeout: 20000 });
+  check("the link repeats the run to the same picture", "" === differences(held, await canvasRgb(linked)));
+  await linked.close();
+
+  await page.click("#save-page");
+  const html = await downloadedText("brownian-run.html");
+  check("Save as page downloads brownian-run.html with the run inside",
+    html !== null && html.includes('<meta name="brownian-run"'));
+  await page.close();
+  if (!html) return;
+  const saved = path.resolve(workDir, "saved-run.html");
+  fs.writeFileSync(saved, html);
+  // Its own page, whose one request is itself.
+  const copy = await browser.newPage();
+  const asked = [];
+  copy.on("request", (r) => asked.push(r.url()));
+  copy.on("pageerror", (e) => pageErrors.push(e.message));
+  await copy.goto("file://" + saved);
+  await copy.waitForFunction(() => document.body.dataset.keys === "done" &&
+    document.title === "brownian - paused", { timeout: 20000 });
+  check("the saved page, opened from file:// with no address, replays the run to the same picture",
+    "" === differences(held, await canvasRgb(copy)));
+  // Then the keyboard is the user's: a key ends the pause and the next one is taken.
+  await copy.focus("#screen");
+  await copy.keyboard.press("Space");
+  await copy.waitForFunction(() => document.title === "brownian", { timeout: 10000 });
+  const others = asked.filter((u) => u !== "file://" + saved && !u.startsWith("data:"));
+  check("the saved page asks for nothing but itself", others.length === 0, others.join(" "));
+  await copy.close();
 }
 
 // ---- the page: the picture at 4:3 and sharp, full screen
@@ -628,6 +778,8 @@ async function frameTime(browser) {
   try {
     figure(`the page: ${fs.statSync(pagePath).size} bytes`);
     await keyboardSession(browser);
+    await savedRun(browser);
+    await describedScreens(browser);
     await layout(browser);
     await paceAndIdle(browser);
     await address(browser);

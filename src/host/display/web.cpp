@@ -211,8 +211,13 @@ bool open(const display_setup&, std::string& error) {
     return true;
 }
 
-void present(const rgb* frame) {
-    pc::rgb_bytes(frame, static_cast<std::size_t>(screen_w) * screen_h, rgba.data(), true);
+void present(const std::uint8_t* page, const rgb* palette) {
+    // The 16 colours as RGBA bytes, then each pixel's four.
+    std::uint8_t colours[16 * 4];
+    pc::rgb_bytes(palette, 16, colours, true);
+    std::uint8_t* out = rgba.data();
+    for (int n = 0; n < screen_w * screen_h; ++n, out += 4)
+        std::memcpy(out, colours + 4 * (page[n] & 15), 4);
     put_frame(rgba.data());
 }
 
@@ -260,6 +265,16 @@ void sleep_ms(std::uint32_t ms) {
 
 void set_title(const char* title) { set_page_title(title); }
 
+// The screen's text, for screen readers: the page's polite live region `described`.
+// clang-format off
+EM_JS(void, say_in_page, (const char* text), {
+    const region = document.getElementById("described");
+    if (region) region.textContent = UTF8ToString(text);
+});
+// clang-format on
+
+void say(const char* text) { say_in_page(text); }
+
 } // namespace
 
 const display web_display = {
@@ -272,6 +287,7 @@ const display web_display = {
     .set_title = set_title,
     .wake = nullptr,
     .types = true,
+    .say = say,
 };
 
 } // namespace host
