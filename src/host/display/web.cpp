@@ -380,14 +380,12 @@ bool open(const display_setup&, std::string& error) {
 }
 
 void present(const std::uint8_t* page, const rgb* palette) {
+    // The 16 colours as RGBA bytes, then each pixel's four.
+    std::uint8_t colours[16 * 4];
+    pc::rgb_bytes(palette, 16, colours, true);
     std::uint8_t* out = rgba.data();
-    for (int n = 0; n < screen_w * screen_h; ++n, out += 4) {
-        const rgb c = palette[page[n] & 15];
-        out[0] = static_cast<std::uint8_t>(c >> 16);
-        out[1] = static_cast<std::uint8_t>(c >> 8);
-        out[2] = static_cast<std::uint8_t>(c);
-        out[3] = 255;
-    }
+    for (int n = 0; n < screen_w * screen_h; ++n, out += 4)
+        std::memcpy(out, colours + 4 * (page[n] & 15), 4);
     put_frame(rgba.data());
     has_frame = true;
     draw_view();
