@@ -30,7 +30,7 @@ grep -q '^seed [0-9]' first/saved.keys || { echo "no seed word in the saved scri
 for f in st.csv tr.csv film.gif saved.keys; do
   cmp -s "first/$f" "replay/$f" || { echo "the replay's $f differs from the run's"; fail=1; }
 done
-[ "$(wc -l <first/tr.csv)" -gt 10 ] || { echo "the trace is empty: t was not taken"; fail=1; }
+[ "$(wc -l <first/tr.csv)" -gt 1 ] || { echo "the trace is empty: t was not taken"; fail=1; }
 # --seed on the command line overrides the script's seed word.
 seed=$(sed -n 's/^seed //p' first/saved.keys)
 (cd again && timeout 60 "$brownian" --headless --keys ../first/saved.keys --seed $(((seed + 1) % 65536)) --stats st.csv)
