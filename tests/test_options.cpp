@@ -56,6 +56,8 @@ TEST(options_test, GoodCommandLines) {
 
     r = parse({"--trace", "t.csv"});
     EXPECT_EQ(r.opts.trace, "t.csv");
+    r = parse({"--plot=p.svg"});
+    EXPECT_EQ(r.opts.plot, "p.svg");
     r = parse({"--lang", "en"});
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
@@ -111,7 +113,7 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
                              "--record", "--record-frames", "--raw-pictures", "--stats", "--trace",
-                             "--lang", "--help", "--version"}) {
+                             "--plot", "--lang", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -13,6 +13,7 @@
 #include "display/display.h"
 #include "files/film.h"
 #include "files/output.h"
+#include "files/plot.h"
 #include "files/stats.h"
 #include "files/trace.h"
 #include "host/keyscript.h"
@@ -49,10 +50,11 @@ const display* shown_on = nullptr;
 
 void end_film() { film_close(shown_on ? shown_on->ticks_ms() : 0); }
 
-// Each animation frame's lines in the statistics and trace files.
+// Each animation frame's lines in the statistics and trace files, and its values for the plot.
 void lines_of_frame(bool drawn) {
     stats_look(drawn);
     trace_look(drawn);
+    plot_look(drawn);
 }
 
 // The checks at start, before any file is touched; the first fault is one line and status 2.
@@ -69,6 +71,7 @@ void check_outputs(const options& opts) {
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
+    if (!opts.plot.empty()) files.push_back({"--plot", opts.plot});
     const std::size_t options_end = files.size();
     for (const script_output& o : script_outputs())
         files.push_back({o.word, o.path});
@@ -117,6 +120,8 @@ void start(const options& opts) {
     on_quit(stats_close);
     if (!opts.trace.empty()) must_open(trace_open(opts.trace, error), "--trace", error);
     on_quit(trace_close);
+    if (!opts.plot.empty()) must_open(plot_open(opts.plot, error), "--plot", error);
+    on_quit(plot_close);
     keep_records({lines_of_frame, filming, film_frame});
 }
 

@@ -26,6 +26,7 @@ constexpr const char* help_text =
     "                      at the monitor's 4:3 (640 x 480)\n"
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
     "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
+    "  --plot FILE         draw the statistics of the run in FILE as an SVG picture at the end\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
@@ -61,10 +62,9 @@ constexpr word_option words[] = {
 };
 
 constexpr path_option paths[] = {
-    {"--keys", "a file name, or -", &options::keys},
-    {"--record", "a file name", &options::record},
-    {"--stats", "a file name", &options::stats},
-    {"--trace", "a file name", &options::trace},
+    {"--keys", "a file name, or -", &options::keys}, {"--record", "a file name", &options::record},
+    {"--stats", "a file name", &options::stats},     {"--trace", "a file name", &options::trace},
+    {"--plot", "a file name", &options::plot},
 };
 
 parse_result fail(std::string message) {

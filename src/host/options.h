@@ -18,6 +18,7 @@ struct options {
     bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
     std::string stats;         // CSV path for the statistics of every frame; empty: none
     std::string trace;         // CSV path for the marked molecule of every frame; empty: none
+    std::string plot;          // SVG path for the picture of the statistics at the end; empty: none
     std::string lang = "sr";   // the screens' texts: "sr" (the program's own) or "en"
 };
 
