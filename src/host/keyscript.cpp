@@ -326,6 +326,13 @@ std::vector<script_output> script_outputs() {
     return files;
 }
 
+long script_frames() {
+    long frames = 0;
+    for (const script_step& s : script.steps)
+        if (s.kind == script_step::wait) frames += s.count;
+    return frames;
+}
+
 void use_script(std::vector<script_step> steps) {
     script.steps = std::move(steps);
     script.next = 0;

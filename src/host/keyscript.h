@@ -52,6 +52,8 @@ struct script_output {
     std::string path;
 };
 std::vector<script_output> script_outputs();
+// The frames of time the loaded script's waits add up to: how long it runs, for the progress line.
+long script_frames();
 // The word of a fault as a message shows it: at most 40 bytes, control bytes as escapes.
 std::string shown_word(std::string_view word);
 // Makes `steps` the script the keyboard runs, from its first step (load_script, tests).

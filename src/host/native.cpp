@@ -18,6 +18,7 @@
 #include "files/trace.h"
 #include "host/keyscript.h"
 #include "host/options.h"
+#include "host/progress.h"
 #include "host/runtime.h"
 
 namespace host {
@@ -50,11 +51,13 @@ const display* shown_on = nullptr;
 
 void end_film() { film_close(shown_on ? shown_on->ticks_ms() : 0); }
 
-// Each animation frame's lines in the statistics and trace files, and its values for the plot.
+// Each animation frame's lines in the statistics and trace files, and its values for the plot;
+// each frame of time for the progress line.
 void lines_of_frame(bool drawn) {
     stats_look(drawn);
     trace_look(drawn);
     plot_look(drawn);
+    progress_look();
 }
 
 // The checks at start, before any file is touched; the first fault is one line and status 2.
@@ -123,6 +126,8 @@ void start(const options& opts) {
     if (!opts.plot.empty()) must_open(plot_open(opts.plot, error), "--plot", error);
     on_quit(plot_close);
     keep_records({lines_of_frame, filming, film_frame});
+    // Last, so that the line is erased before any clean-up has its say.
+    progress_start(opts);
 }
 
 } // namespace host
