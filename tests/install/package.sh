@@ -84,6 +84,12 @@ for shot in menu animation; do
     say "$shot.png differs between the built and the packaged binary"
 done
 
+# The software centres' entry as packaged: no message from appstreamcli.
+appstreamcli validate --no-net --pedantic --no-color \
+  root/usr/share/metainfo/org.brownian.brownian.metainfo.xml >appstream.txt 2>&1
+[ "$(cat appstream.txt)" = "✔ Validation was successful." ] ||
+  { say "appstreamcli validate of the packaged metainfo:"; cat appstream.txt; }
+
 # lintian: no error; every tag it gives is printed.
 lintian --fail-on error --display-info --pedantic "$deb" >lintian.txt 2>lintian_err.txt
 status=$?
