@@ -2,7 +2,8 @@
 # --plot: the SVG picture of a run's statistics against the statistics file of the same run
 # (plot_check.py), in both languages, for two short runs (every frame a point) and two runs of
 # 20 000 frames (each pixel column's least and greatest), and for a run with no animation frame;
-# drawn by librsvg (rsvg-convert) into PNGs left in WORKDIR to be looked at; the run's other
+# drawn by librsvg (rsvg-convert) into PNGs left in WORKDIR to be looked at; the README's plot
+# as its key script makes it; the run's other
 # files the same with --plot and without; its faults refused at start like every other file's.
 #
 #   plot.sh BROWNIAN WORKDIR
@@ -36,6 +37,14 @@ none none.keys en 1
 CASES
 [ "$(wc -l <none.csv)" -eq 1 ] || say "the run without animation has statistics"
 grep -q 'no animation frame' none.svg || say "the empty plot does not say it is empty"
+
+# The README's plot is the one its key script makes now.
+docs=$(cd "$here/../../docs" && pwd)
+timeout 60 "$brownian" --headless --seed 1 --keys "$docs/plot.keys" --plot readme.svg \
+  --stats readme.csv || say "the README's plot failed"
+python3 "$here/plot_check.py" readme.svg readme.csv sr | sed 's/^/readme: /' | grep . && fail=1
+cmp -s readme.svg "$docs/plot.svg" ||
+  say "docs/plot.svg is not what docs/plot.keys makes now: remake it as that file says"
 
 # The run's other files and its pictures are the same with the plot and without (the last
 # case to write a.png was short-en).
