@@ -28,9 +28,9 @@ void physics(benchmark::State& state) {
         std::copy(table.begin(), table.end(), std::begin(molekul));
         brm = live;
         pc::srand(bench_seed);
-        koordinate(0, brm);
+        copy_coordinates(0, brm);
         for (int i = 0; i < brmol - 1; ++i) {
-            for (int j = dodir(i, i + 1); j < brmol; j = dodir(i, j + 1))
+            for (int j = first_contact(i, i + 1); j < brmol; j = first_contact(i, j + 1))
                 menjajbrz(i, j);
             promenaxyz(i);
         }
@@ -49,8 +49,6 @@ void scene_with_panel(benchmark::State& state) {
     }
 }
 BENCHMARK(scene_with_panel)->ComputeStatistics("min", fastest);
-
-constexpr int frames_per_run = 100;
 
 // Whole frames of simulacija on the headless display, each iteration one run of frames_per_run
 // frames; the first run starts from the seeded table, the later ones go on from the last.
@@ -100,7 +98,3 @@ void convert_floor(benchmark::State& state) {
 BENCHMARK(convert_floor)->ComputeStatistics("min", fastest);
 
 } // namespace
-
-double frame_us(int count) {
-    return measured_us("headless_frames/" + std::to_string(count)) / frames_per_run;
-}

@@ -103,6 +103,10 @@ double measured_us(const std::string& name) {
     return it == times_us.end() ? 0.0 : it->second;
 }
 
+double frame_us(int count) {
+    return measured_us("headless_frames/" + std::to_string(count)) / frames_per_run;
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

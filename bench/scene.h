@@ -6,6 +6,8 @@
 #include <vector>
 
 inline constexpr unsigned bench_seed = 7;
+// The frames of each run of the whole-frame benchmark.
+inline constexpr int frames_per_run = 100;
 
 // The menu's screen on both pages, default settings, brmol = count and a table of count
 // molecules from rnd() with the random generator seeded by bench_seed: the first frame of a run,

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds brownian and its benchmarks as scripts/run.sh builds the
-# program (Release) and runs them: the figures of the README's Performance section. Each
-# benchmark is repeated and the fastest repetition is kept, which on a shared machine is the one
-# least disturbed by others. Then the peak resident memory of a run of 2000 frames at 100
-# molecules, headless and, when Xvfb is there, in the window. Arguments go to the benchmark
-# program (for instance --benchmark_filter=balls).
+# program (Release) and runs them: the figures of the Performance section of
+# docs/developing.md. Each benchmark is repeated and the fastest repetition is kept, which on a
+# shared machine is the one least disturbed by others. Then the peak resident memory of a run of
+# 2000 frames at 100 molecules, headless and, when Xvfb is there, in the window. Arguments go to
+# the benchmark program (for instance --benchmark_filter=balls).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test

@@ -54,7 +54,7 @@ inline std::string broken() {
         why = line;
     }
     // The marked molecule, when there is one, is a live record.
-    if (why.empty()) why = within("oznacen", oznacen, -1, brm - 1);
+    if (why.empty()) why = within("marked_molecule", marked_molecule, -1, brm - 1);
     if (why.empty() && !(std::isfinite(Vsr) && std::isfinite(Ek) && std::isfinite(T)))
         why = "a panel result is not finite: Vsr " + std::to_string(Vsr) + " Ek " +
               std::to_string(Ek) + " T " + std::to_string(T);

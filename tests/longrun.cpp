@@ -57,11 +57,7 @@ long frames = 0;
 clock_type::time_point first_frame;
 const char* case_name = "";
 
-// The keys have run out before "Kraj".
-struct ended {};
-
-// The runtime below the emulated PC, with the rules checked at every look and the end of the
-// keys thrown back to main.
+// The runtime below the emulated PC, with the rules checked at every look.
 void look(pc::look_kind kind) {
     if (kind == pc::look_kind::frame && frames++ == 0) first_frame = clock_type::now();
     const std::string why = invariants::broken();
@@ -72,7 +68,10 @@ void look(pc::look_kind kind) {
     host::runtime_machine().look(kind);
 }
 
-void idle(bool) { throw ended{}; }
+void keys_ran_out() {
+    std::fprintf(stderr, "longrun %s: the keys ran out before \"Kraj\"\n", case_name);
+    std::exit(1);
+}
 
 // The keys of a case: 100 molecules, the box and the depth in the dialog, then one run.
 std::string script(const box_case& b, const depth_case& d, long run_frames) {
@@ -127,15 +126,10 @@ int main(int argc, char** argv) {
     host::start(opts);
     pc::machine checked = host::runtime_machine();
     checked.look = look;
-    checked.idle = idle;
     pc::install(checked);
     host::use_script(std::move(steps));
-    try {
-        program_main();
-    } catch (const ended&) {
-        std::fprintf(stderr, "longrun %s: the keys ran out before \"Kraj\"\n", case_name);
-        return 1;
-    }
+    host::on_keys_out(keys_ran_out);
+    program_main();
     if (brmol != 100 || xmax != box->x || ymax != box->y || poz != depth->poz) {
         std::fprintf(stderr, "longrun %s: the dialog left brmol %d, box %d x %d, poz %d\n",
                      case_name, brmol, xmax, ymax, poz);

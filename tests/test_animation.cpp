@@ -200,7 +200,8 @@ std::vector<seen_frame> seen;
 void see_frame(pc::look_kind kind) {
     host::runtime_machine().look(kind);
     if (kind != pc::look_kind::frame) return;
-    seen_frame f{oznacen, oznacen >= 0 ? molekul[oznacen] : molrec{}, 0, {}};
+    seen_frame f{
+        marked_molecule, marked_molecule >= 0 ? molekul[marked_molecule] : molrec{}, 0, {}};
     const std::uint8_t* p = pc::page_pixels(drawn_page());
     f.pixels.assign(p, p + pc::screen_w * pc::screen_h);
     for (std::uint8_t c : f.pixels)

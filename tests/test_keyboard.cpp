@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "host/keyscript.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -128,6 +130,52 @@ TEST_F(pause_test, NothingIsTakenWhilePaused) {
 TEST_F(pause_test, WithNoKeyToComeItIsAnErrorNotAHang) {
     host::use_script(parsed("pause"));
     EXPECT_EXIT(pc::getch(), ::testing::ExitedWithCode(1), "no key waiting");
+}
+
+// The keyboard asks the machine below only when its queue is empty, and takes each answer the one
+// way: a key or Pause is pressed; none now ends a look and makes a read look again; none will come
+// ends a read that waits.
+namespace pull {
+std::vector<pc::key_answer> answers; // what the machine answers, in order
+std::size_t asked = 0;
+int looks = 0;
+void count_look(pc::look_kind) { ++looks; }
+pc::key_answer next(pc::look_kind) {
+    if (asked < answers.size()) return answers[asked++];
+    return {pc::key_answer::none_will_come, 0};
+}
+void no_pause(bool) {}
+std::int64_t no_clock() { return 0; }
+} // namespace pull
+
+TEST_F(keyboard_test, TheKeyboardPullsOnlyWhenItsQueueIsEmpty) {
+    using pc::key_answer;
+    const pc::machine before = pc::installed();
+    pc::install({pull::count_look, pull::next, pull::no_pause, pull::no_clock});
+    pull::answers = {{key_answer::none_now, 0}, {key_answer::key, 0x1E61},
+                     {key_answer::none_now, 0}, {key_answer::none_now, 0},
+                     {key_answer::key, 0},      {key_answer::key, 0x3062},
+                     {key_answer::pause, 0},    {key_answer::none_now, 0},
+                     {key_answer::key, 0x2D78}, {key_answer::key, 0x1579}};
+    pull::asked = 0;
+    pull::looks = 0;
+    EXPECT_FALSE(look()); // none now: one look, one question
+    EXPECT_EQ(pull::asked, 1u);
+    ASSERT_TRUE(look());
+    ASSERT_TRUE(look()); // the a still waits: nothing asked
+    EXPECT_EQ(pull::asked, 2u);
+    EXPECT_EQ(pc::getch(), 'a');
+    // A read that waits looks again after each none now; a key of no word goes nowhere.
+    pull::looks = 0;
+    EXPECT_EQ(pc::getch(), 'b');
+    EXPECT_EQ(pull::asked, 6u);
+    EXPECT_EQ(pull::looks, 5); // one before each question and one before the b is taken
+    // Pause holds until the x, which is lost.
+    EXPECT_EQ(pc::getch(), 'y');
+    EXPECT_EQ(pull::asked, 10u);
+    EXPECT_FALSE(look()); // none will come: a look finds no key
+    EXPECT_EXIT(pc::getch(), ::testing::ExitedWithCode(1), "none to come");
+    pc::install(before);
 }
 
 } // namespace

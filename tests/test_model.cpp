@@ -195,12 +195,13 @@ TEST_F(model_test, RowScanFindsTheFirstPartnerProvsudFinds) {
                 mol(value(), value(), (value() + 1000.0 * (seq.next() % 8)) / std::max(p, 1));
         for (int k = brmol; k < brm; ++k)
             molekul[k] = molekul[k - brmol];
-        koordinate(0, brm);
+        copy_coordinates(0, brm);
         int hits = 0;
         for (int i = 0; i < brmol - 1; ++i)
             for (int from = i + 1; from <= brmol; ++from) {
-                ASSERT_EQ(dodir(i, from), dodir_plain(i, from)) << i << " from " << from;
-                hits += dodir(i, from) < brmol;
+                ASSERT_EQ(first_contact(i, from), first_contact_plain(i, from))
+                    << i << " from " << from;
+                hits += first_contact(i, from) < brmol;
             }
         EXPECT_GT(hits, 0);
     }
@@ -391,7 +392,7 @@ TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
         SCOPED_TRACE(::testing::Message()
                      << c.leaving << " of " << c.count << ", marked " << c.marked);
         reset_state();
-        oznacen = c.marked;
+        marked_molecule = c.marked;
         brmol = brm = static_cast<std::int16_t>(c.count);
         // Resting molecules on a grid at mid depth, 150 apart; the leaving one goes out through
         // the near plane.
@@ -411,9 +412,9 @@ TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
         EXPECT_NEAR(length2(fresh), 2.0, 1e-12);
         EXPECT_FALSE(same(fresh, before[c.count - 1]));
         if (c.marked < 0 || c.marked == c.leaving)
-            EXPECT_EQ(oznacen, -1);
+            EXPECT_EQ(marked_molecule, -1);
         else
-            EXPECT_TRUE(same(molekul[oznacen], before[static_cast<std::size_t>(c.marked)]));
+            EXPECT_TRUE(same(molekul[marked_molecule], before[static_cast<std::size_t>(c.marked)]));
     }
 }
 

@@ -190,7 +190,7 @@ TEST_F(render_test, DepthSortIsStableAndStaysWithinTheLiveRecords) {
             for (int i = 0; i < n; ++i)
                 molekul[i].z = r.z[static_cast<std::size_t>(i)];
             brm = static_cast<std::int16_t>(n);
-            oznacen = marked;
+            marked_molecule = marked;
             povelicini();
             for (int i = 0; i < n; ++i)
                 EXPECT_EQ(molekul[i].x, r.order[static_cast<std::size_t>(i)]) << i;
@@ -198,9 +198,9 @@ TEST_F(render_test, DepthSortIsStableAndStaysWithinTheLiveRecords) {
             for (int i = n; i < table_size; ++i)
                 EXPECT_EQ(molekul[i].x, i);
             if (marked < 0)
-                EXPECT_EQ(oznacen, -1);
+                EXPECT_EQ(marked_molecule, -1);
             else
-                EXPECT_EQ(molekul[oznacen].x, marked);
+                EXPECT_EQ(molekul[marked_molecule].x, marked);
         }
     }
     EXPECT_EQ(poredi(&molekul[0], &molekul[0]), -1);
@@ -253,8 +253,8 @@ TEST_F(render_test, TMarksTheDrawnMoleculeNearestTheMiddleOfThePicture) {
     crtanje();
     const std::vector<std::uint8_t> unmarked(pc::page_pixels(drawn_page()),
                                              pc::page_pixels(drawn_page()) + 640 * 350);
-    obelezi();
-    ASSERT_EQ(oznacen, 0);
+    toggle_mark();
+    ASSERT_EQ(marked_molecule, 0);
     EXPECT_EQ(molekul[0].z, 500.0);
     crtanje();
     int p = drawn_page();
@@ -264,8 +264,8 @@ TEST_F(render_test, TMarksTheDrawnMoleculeNearestTheMiddleOfThePicture) {
     EXPECT_EQ(count_view(p, 322, 168, 342, 182, yellow), count_view(p, 0, 0, 637, 327, yellow));
     EXPECT_GT(count_view(p, 322, 168, 342, 182, yellow), 100);
 
-    obelezi();
-    EXPECT_EQ(oznacen, -1);
+    toggle_mark();
+    EXPECT_EQ(marked_molecule, -1);
     crtanje();
     crtanje(); // back on the page of the unmarked frame
     p = drawn_page();
@@ -286,8 +286,8 @@ TEST_F(render_test, PathOfTheLastThousandFramesOverTheBallsUnderThePanel) {
     molekul[2] = at_rest(500.0, 500.0, 100.0); // in the far top left corner
     crtanje();
     ASSERT_EQ(molekul[2].z, 2500.0);
-    obelezi();
-    ASSERT_EQ(oznacen, 2);
+    toggle_mark();
+    ASSERT_EQ(marked_molecule, 2);
     auto frames = [](int n) {
         for (int frame = 0; frame < n; ++frame) {
             molekul[2].x += 0.35;
@@ -302,7 +302,7 @@ TEST_F(render_test, PathOfTheLastThousandFramesOverTheBallsUnderThePanel) {
     EXPECT_EQ(view(p, 221, 280), yellow);
 
     frames(1100);
-    ASSERT_EQ(oznacen, 2);
+    ASSERT_EQ(marked_molecule, 2);
     p = drawn_page();
     // Frames 201 to 1200: columns 270 to 620; the body, radius 50, covers 570 on.
     for (int x = 221; x < 270; ++x)
@@ -315,15 +315,15 @@ TEST_F(render_test, PathOfTheLastThousandFramesOverTheBallsUnderThePanel) {
     EXPECT_EQ(view(p, 470, 281), 9);
 
     // t twice: the mark ends, and the next one, now the ball at (480, 290), starts a new path.
-    obelezi();
-    obelezi();
-    EXPECT_EQ(oznacen, 1);
+    toggle_mark();
+    toggle_mark();
+    EXPECT_EQ(marked_molecule, 1);
     crtanje();
     p = drawn_page();
     for (int x = 270; x < 455; ++x)
         ASSERT_NE(view(p, x, 280), yellow) << x;
     EXPECT_EQ(view(p, 470, 290), yellow);
-    reset_trag();
+    reset_mark();
 }
 
 TEST_F(render_test, PanelOnlyWhenPrIsOne) {

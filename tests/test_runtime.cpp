@@ -113,6 +113,63 @@ TEST_F(signal_test, SignalsEndTheProgram) {
         ::testing::ExitedWithCode(128 + SIGINT), "");
 }
 
+// A display that types: each pump hands over the keys queued for it, then none. Its keys come
+// before the script's, wait for the keyboard in the order typed, 15 at most as in the BIOS's
+// buffer, and with the script run out a read waits for the display's next pump.
+namespace typing {
+std::vector<pc::native_key> to_type;
+int waiting_pumps = 0; // pumps that may wait (-1)
+std::uint64_t now_ms = 0;
+pc::native_key letter(char c) {
+    pc::native_key k;
+    EXPECT_TRUE(pc::key_for_char(c, k));
+    return k;
+}
+bool open(const host::display_setup&, std::string&) { return true; }
+void pump(int wait_ms, void (*take)(const host::event&)) {
+    if (wait_ms < 0) {
+        ++waiting_pumps;
+        if (to_type.empty()) to_type.push_back(letter('x'));
+    }
+    for (const pc::native_key& k : to_type)
+        take(host::event{host::event::key, k, false});
+    to_type.clear();
+}
+std::uint64_t ticks_ms() { return now_ms; }
+void sleep_ms(std::uint32_t ms) { now_ms += ms; }
+const host::display display = {open,     nullptr, nullptr, pump, ticks_ms,
+                               sleep_ms, nullptr, nullptr, true};
+} // namespace typing
+
+// The run of the test below, ended by its status.
+[[noreturn]] void type_on_a_display() {
+    host::use_script(fixtures::parsed("s wait 2 t"));
+    host::options o;
+    o.frames_per_s = 0;
+    host::start_display(typing::display, o);
+    for (char c : std::string("abcdefghijklmnopq")) // 17 keys: the last two are lost
+        typing::to_type.push_back(typing::letter(c));
+    std::string got;
+    for (int n = 0; n < 17; ++n)
+        got += static_cast<char>(pc::getch());
+    if (got != "abcdefghijklmnost") std::exit(3);
+    // Pause typed on the display holds the program; the key after it is lost.
+    pc::native_key pause;
+    pause.code = pc::keycode::pause;
+    typing::to_type = {pause, typing::letter('u'), typing::letter('v')};
+    typing::waiting_pumps = 0;
+    if (pc::getch() != 'v') std::exit(4);
+    // The script has run out: a read waits for the display.
+    typing::to_type = {typing::letter('w')};
+    if (pc::getch() != 'w' || typing::waiting_pumps != 0) std::exit(5);
+    if (pc::getch() != 'x' || typing::waiting_pumps == 0) std::exit(6);
+    std::exit(7);
+}
+
+TEST_F(headless_test, KeysTypedOnADisplayWaitForTheKeyboardInOrder) {
+    EXPECT_EXIT(type_on_a_display(), ::testing::ExitedWithCode(7), "");
+}
+
 TEST(pace_test, SeventyFramesTakeOneSecond) {
     host::pacer p;
     bool show = false;

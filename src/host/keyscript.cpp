@@ -14,7 +14,6 @@
 #include "files/png.h"
 #include "host/number.h"
 #include "pc/graphics.h"
-#include "pc/keyboard.h"
 #include "pc/keymap.h"
 
 namespace host {
@@ -339,11 +338,12 @@ void use_script(std::vector<script_step> steps) {
     script.waiting = 0;
 }
 
-script_answer script_next(bool blocking) {
+pc::key_answer script_next(pc::look_kind kind) {
+    const bool reading = kind == pc::look_kind::read;
     if (script.waiting > 0) {
-        if (!blocking) {
+        if (!reading) {
             --script.waiting;
-            return script_answer::no_key;
+            return {pc::key_answer::none_now, 0};
         }
         script.waiting = 0;
     }
@@ -351,25 +351,23 @@ script_answer script_next(bool blocking) {
         const script_step& s = script.steps[script.next++];
         switch (s.kind) {
             case script_step::key:
-                pc::push_key(s.word);
-                return script_answer::key;
+                return {pc::key_answer::key, s.word};
             case script_step::shot:
             case script_step::picture:
                 take_shot(s);
                 break;
             case script_step::pause:
-                pc::press_pause();
-                return script_answer::no_key;
+                return {pc::key_answer::pause, 0};
             case script_step::end_now:
                 quit(0);
             case script_step::wait:
-                // A blocking read ends a wait at once, and a wait of no looks is none.
-                if (blocking || s.count == 0) break;
+                // A read that waits ends a wait at once, and a wait of no looks is none.
+                if (reading || s.count == 0) break;
                 script.waiting = s.count - 1;
-                return script_answer::no_key;
+                return {pc::key_answer::none_now, 0};
         }
     }
-    return script_answer::ended;
+    return {pc::key_answer::none_will_come, 0};
 }
 
 } // namespace host

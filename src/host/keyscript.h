@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/machine.h"
+
 namespace host {
 
 struct script_step {
@@ -59,14 +61,11 @@ std::string shown_word(std::string_view word);
 // Makes `steps` the script the keyboard runs, from its first step (load_script, tests).
 void use_script(std::vector<script_step> steps);
 
-// For the keyboard, each time it is looked at or read while its queue is empty, and while it is
-// paused: the script goes on from where it stopped. Shots and quit act at once; a key goes into
-// the queue and the script pauses (answers key); a wait answers no_key to this look and to the
-// next looks that do not wait (`blocking` false) until its count is used up, and ends at once
-// at a blocking read; pause presses the Pause key and answers no_key, so that the keyboard
-// stands still before the script goes on. Answers ended when the script has run out (or none
-// was loaded).
-enum class script_answer { key, no_key, ended };
-script_answer script_next(bool blocking);
+// The runtime, each time the keyboard asks for its next key (pc/machine.h): the script goes on
+// from where it stopped. Shots and quit act at once; a key is the answer and the script pauses
+// there; a wait answers none_now to this look and to the next looks that do not wait (frames and
+// the looks of a pause) until its count is used up, and ends at once at a read that waits; pause
+// answers the Pause key. Answers none_will_come when the script has run out (or none was loaded).
+pc::key_answer script_next(pc::look_kind kind);
 
 } // namespace host

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }
-    jezik = r.opts.lang == "en" ? language::en : language::sr;
+    screen_language = r.opts.lang == "en" ? language::en : language::sr;
     host::start(r.opts);
     program_main();
     host::quit(0);

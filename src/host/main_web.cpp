@@ -98,12 +98,7 @@ void look(pc::look_kind kind) {
     below.look(kind);
 }
 
-void idle(bool blocking) {
-    static bool marked = false;
-    if (!marked) mark_keys_done();
-    marked = true;
-    below.idle(blocking);
-}
+void keys_done() { mark_keys_done(); }
 
 } // namespace
 
@@ -114,14 +109,14 @@ int main(int argc, char** argv) {
         refuse_on_page(error.c_str());
         return 2;
     }
-    jezik = opts.lang == "en" ? language::en : language::sr;
+    screen_language = opts.lang == "en" ? language::en : language::sr;
     host::start_display(host::web_display, opts);
     host::on_quit(end_page);
     below = host::runtime_machine();
     pc::machine marked = below;
     marked.look = look;
-    marked.idle = idle;
     pc::install(marked);
+    host::on_keys_out(keys_done);
     program_main();
     host::quit(0);
 }

@@ -19,7 +19,6 @@
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "pc/graphics.h"
-#include "pc/keyboard.h"
 #include "pc/keymap.h"
 
 namespace host {
@@ -97,6 +96,33 @@ void present_if_changed() {
 
 void save_screen();
 
+// The keys typed on the display, in the order typed, until the keyboard asks for them: it asks
+// when its own queue is empty, so keys typed while the program is busy wait here, as they would
+// in the BIOS's buffer, which holds 15 and loses a key typed into it when full.
+struct typed_queue {
+    static constexpr int size = 16; // one always free
+    pc::key_answer keys[size] = {};
+    int head = 0;
+    int tail = 0;
+    bool empty() const { return head == tail; }
+    void put(const pc::key_answer& a) {
+        const int next = (tail + 1) % size;
+        if (next == head) return;
+        keys[tail] = a;
+        tail = next;
+    }
+    pc::key_answer take() {
+        const pc::key_answer a = keys[head];
+        head = (head + 1) % size;
+        return a;
+    }
+};
+typed_queue typed_keys;
+
+// What the end of the key script does before the runtime goes on (on_keys_out); once.
+void (*keys_out)() = nullptr;
+bool keys_out_told = false;
+
 // The quit path: the display closed, and no longer woken by the signal thread.
 void close_display() {
     const display* d = nullptr;
@@ -116,11 +142,11 @@ void take_event(const event& e) {
         return;
     }
     if (k.code == pc::keycode::pause) {
-        if (!e.repeat) pc::press_pause();
+        if (!e.repeat) typed_keys.put({pc::key_answer::pause, 0});
         return;
     }
     // A key function 00h does not hand out (word 0) still ends a pause.
-    pc::push_key(pc::bios_word(k));
+    typed_keys.put({pc::key_answer::key, pc::bios_word(k)});
 }
 
 void pump(int wait_ms) {
@@ -223,25 +249,22 @@ void look(pc::look_kind kind) {
         look_frame(kind == pc::look_kind::frame);
 }
 
-pc::typed type(bool blocking) {
-    switch (script_next(blocking)) {
-        case script_answer::key:
-            return pc::typed::key;
-        case script_answer::no_key:
-            return pc::typed::no_key;
-        case script_answer::ended:
-            break;
+// The keyboard's next key: first those typed on the display, then the key script's; with the
+// script run out, a display no key is typed on ends the program here, and with no display at
+// all none will come. A read that waits and a pause wait for the display's next event.
+pc::key_answer next_key(pc::look_kind kind) {
+    if (!typed_keys.empty()) return typed_keys.take();
+    const pc::key_answer a = script_next(kind);
+    if (a.kind != pc::key_answer::none_will_come) return a;
+    if (!keys_out_told) {
+        keys_out_told = true;
+        if (keys_out) keys_out();
     }
-    return pc::typed::none_left;
-}
-
-// The key script has run out. On a display no key is typed on, the program ends here; with no
-// display at all, a read that waits can never be answered.
-void idle(bool blocking) {
-    if (current && !current->types) quit(0);
-    if (!current && blocking)
-        fatal("the keyboard was read with no key waiting and no display to type one");
-    if (blocking) attend(-1);
+    if (!current) return a;
+    if (!current->types) quit(0);
+    if (kind != pc::look_kind::frame) attend(-1);
+    if (!typed_keys.empty()) return typed_keys.take();
+    return {pc::key_answer::none_now, 0};
 }
 
 void paused(bool on) {
@@ -254,13 +277,18 @@ std::int64_t clock_s() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-const pc::machine runtime = {look, type, idle, paused, clock_s};
+const pc::machine runtime = {look, next_key, paused, clock_s};
 
 } // namespace
 
 const pc::machine& runtime_machine() { return runtime; }
 
 void serve() { pc::install(runtime); }
+
+void on_keys_out(void (*fn)()) {
+    keys_out = fn;
+    keys_out_told = false;
+}
 
 std::uint64_t pace(pacer& p, std::uint64_t now_ms, int fps, bool& show) {
     show = true;

@@ -45,13 +45,19 @@ void keep_records(const records& r);
 // The runtime as the emulated PC's machine: at each look it ends the program when a stop was
 // asked, hands the look to the records kept (the statistics of the frame just drawn), keeps the
 // pace of --fps on the display's clock, shows the visual page when it has changed and takes the
-// display's events; keys come from the key script, then from the display. start installs it. The
-// fuzzer and the long runs, which run the program many times in one process, install a copy with
-// their own look and idle around it.
+// display's events; keys come from the display's events, then from the key script. start installs
+// it. The page, the fuzzer and the long runs install a copy with their own look around it.
 const pc::machine& runtime_machine();
 // Installs the runtime below the emulated PC with no display: for tests that run parts of the
-// program on a key script. A read that waits with the script run out is then a fatal error.
+// program on a key script. With the script run out no key will come, and a read that waits for
+// one ends the program with status 1.
 void serve();
+// The first time the keyboard asks for a key after the key script has run out (or with none
+// loaded), fn runs before the runtime goes on; on a display no key is typed on (headless), the
+// program then ends with status 0. The page marks that its keys are the user's from here; the
+// fuzzer and the long runs, for which keys running out before "Kraj" is a fault, report it and
+// end. Null for nothing; each call makes it the next end's again (a new run of the program).
+void on_keys_out(void (*fn)());
 
 // The pace of a run of frames, measured on a display's clock.
 struct pacer {

@@ -26,7 +26,7 @@ struct columns {
     alignas(32) double y[table_size + 7];
     alignas(32) double z[table_size + 7];
 };
-columns kopija{};
+columns coordinate_copy{};
 
 #if defined(__x86_64__)
 // Row i's molecule and provsud's factor and threshold, four lanes wide.
@@ -37,7 +37,8 @@ struct row_test {
 // ((z_i - z_j) poz)^2 for the partners j .. j + 3.
 __attribute__((target("avx"), always_inline)) inline __m256d depth_squares(const row_test& t,
                                                                            int j) {
-    const __m256d dz = _mm256_mul_pd(_mm256_sub_pd(t.z, _mm256_loadu_pd(kopija.z + j)), t.depth);
+    const __m256d dz =
+        _mm256_mul_pd(_mm256_sub_pd(t.z, _mm256_loadu_pd(coordinate_copy.z + j)), t.depth);
     return _mm256_mul_pd(dz, dz);
 }
 
@@ -45,14 +46,14 @@ __attribute__((target("avx"), always_inline)) inline __m256d depth_squares(const
 // same order (AVX has no fused multiply-add).
 __attribute__((target("avx"), always_inline)) inline int touching(const row_test& t, int j,
                                                                   __m256d dz2) {
-    const __m256d dx = _mm256_sub_pd(t.x, _mm256_loadu_pd(kopija.x + j));
-    const __m256d dy = _mm256_sub_pd(t.y, _mm256_loadu_pd(kopija.y + j));
+    const __m256d dx = _mm256_sub_pd(t.x, _mm256_loadu_pd(coordinate_copy.x + j));
+    const __m256d dy = _mm256_sub_pd(t.y, _mm256_loadu_pd(coordinate_copy.y + j));
     const __m256d d =
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), dz2);
     return _mm256_movemask_pd(_mm256_cmp_pd(d, t.reach, _CMP_LE_OQ));
 }
 
-__attribute__((target("avx"))) int dodir_avx(int i, int from) {
+__attribute__((target("avx"))) int first_contact_avx(int i, int from) {
     const molrec& p = molekul[i];
     const row_test t{_mm256_set1_pd(p.x), _mm256_set1_pd(p.y), _mm256_set1_pd(p.z),
                      _mm256_set1_pd(poz), _mm256_set1_pd(100.0 * 100.0)};
@@ -77,24 +78,24 @@ __attribute__((target("avx"))) int dodir_avx(int i, int from) {
 
 } // namespace
 
-void koordinate(int from, int to) {
+void copy_coordinates(int from, int to) {
     for (int k = from; k < to; ++k) {
-        kopija.x[k] = molekul[k].x;
-        kopija.y[k] = molekul[k].y;
-        kopija.z[k] = molekul[k].z;
+        coordinate_copy.x[k] = molekul[k].x;
+        coordinate_copy.y[k] = molekul[k].y;
+        coordinate_copy.z[k] = molekul[k].z;
     }
 }
 
-int dodir_plain(int i, int from) {
+int first_contact_plain(int i, int from) {
     for (int j = from; j < brmol; ++j)
         if (provsud(i, j) == 1) return j;
     return brmol;
 }
 
-int dodir(int i, int from) {
+int first_contact(int i, int from) {
 #if defined(__x86_64__)
     static const bool have_avx = __builtin_cpu_supports("avx");
-    if (have_avx) return dodir_avx(i, from);
+    if (have_avx) return first_contact_avx(i, from);
 #endif
-    return dodir_plain(i, from);
+    return first_contact_plain(i, from);
 }

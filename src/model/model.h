@@ -1,5 +1,5 @@
 // The simulation model: injection, the motion step, the contact test and the collision response.
-// All work on the globals of model/state.h and measure by the view volume of model/volume.h.
+// All work on the globals of state/state.h and measure by the view volume of state/volume.h.
 #pragma once
 
 // Appends new molecules at index brm until brm reaches brmol. Called at the start of every
@@ -15,13 +15,15 @@ int provsud(int a, int b);
 
 // The tests of the animation's row i from partner `from` on: the first j, from <= j < brmol,
 // for which provsud(i, j) answers 1, or brmol when none does. The partners' coordinates are read
-// from a copy, eight at a time, which koordinate takes and promenaxyz keeps as it moves records.
-int dodir(int i, int from);
-// The same answer from provsud itself, on the table; dodir's way on processors without AVX.
-int dodir_plain(int i, int from);
-// Copies the coordinates of records from .. to - 1 into the copy that dodir reads. Called by the
-// animation loop before the pair tests of every frame and by promenaxyz for what it moves.
-void koordinate(int from, int to);
+// from a copy, eight at a time, which copy_coordinates takes and promenaxyz keeps as it moves
+// records.
+int first_contact(int i, int from);
+// The same answer from provsud itself, on the table; first_contact's way on processors without
+// AVX.
+int first_contact_plain(int i, int from);
+// Copies the coordinates of records from .. to - 1 into the copy that first_contact reads. Called
+// by the animation loop before the pair tests of every frame and by promenaxyz for what it moves.
+void copy_coordinates(int from, int to);
 
 // Collision response of the touching pair a < b: new, opposite velocities, then one step each.
 void menjajbrz(int a, int b);

@@ -9,7 +9,7 @@ void promenaxyz(int i) {
     m.y = m.y + m.vy * brzmol;
     m.z = m.z + (m.vz * poz) * brzmol;
     if (provera(m.x, m.y, m.z) != 1) {
-        koordinate(i, i + 1);
+        copy_coordinates(i, i + 1);
         return;
     }
 
@@ -19,10 +19,10 @@ void promenaxyz(int i) {
         molekul[k] = molekul[k + 1];
     --brm;
     // The marked molecule moves down with the others, or is gone when it is the one that left.
-    if (oznacen == i)
-        oznacen = -1;
-    else if (oznacen > i)
-        --oznacen;
+    if (marked_molecule == i)
+        marked_molecule = -1;
+    else if (marked_molecule > i)
+        --marked_molecule;
     rnd();
-    koordinate(i, brm);
+    copy_coordinates(i, brm);
 }

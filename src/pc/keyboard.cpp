@@ -10,19 +10,13 @@ namespace pc {
 
 namespace {
 
-// Before the host installs itself: nothing types, so a read that waits can never be answered.
+// Before the host installs itself: nothing types, and the clock is the C library's.
 void no_look(look_kind) {}
-typed no_type(bool) { return typed::none_left; }
-void no_idle(bool blocking) {
-    if (!blocking) return;
-    std::fputs("brownian: the keyboard was read with no key waiting and nothing to type one\n",
-               stderr);
-    std::abort();
-}
+key_answer no_key(look_kind) { return {key_answer::none_will_come, 0}; }
 void no_pause(bool) {}
 std::int64_t c_clock_s() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-machine below = {no_look, no_type, no_idle, no_pause, c_clock_s};
+machine below = {no_look, no_key, no_pause, c_clock_s};
 
 // The BIOS keeps its keys in a ring of 16 words, one always free: 15 keys, and a key typed into a
 // full buffer is lost.
@@ -49,22 +43,39 @@ std::uint16_t take() {
     return w;
 }
 
+// The machine's answer, a key or Pause, taken as the keyboard takes a key press; false for none.
+bool press(const key_answer& a) {
+    switch (a.kind) {
+        case key_answer::key:
+            push_key(a.word);
+            return true;
+        case key_answer::pause:
+            press_pause();
+            return true;
+        case key_answer::none_now:
+        case key_answer::none_will_come:
+            break;
+    }
+    return false;
+}
+
+// A read that waits, or a pause, that no key will ever end: the program cannot go on, and is
+// ended rather than left hanging.
+[[noreturn]] void no_key_to_come() {
+    std::fputs("brownian: the keyboard was read with no key waiting and none to come\n", stderr);
+    std::exit(1);
+}
+
 // The Pause key's stand-still: the screen keeps its picture and the program waits here until a
 // key press ends the pause. The machine goes on typing meanwhile, as a typist would: its waits
-// let frames of time go by with nothing moving.
+// let frames of time go by with nothing moving, and so does Pause pressed again, which ends it.
 void hold() {
     below.paused(true);
     while (paused) {
-        switch (below.type(false)) {
-            case typed::key:
-                break; // it ended the pause
-            case typed::no_key:
-                below.look(look_kind::held);
-                break;
-            case typed::none_left:
-                below.idle(true);
-                break;
-        }
+        const key_answer a = below.next_key(look_kind::held);
+        if (a.kind == key_answer::none_will_come) no_key_to_come();
+        press(a);
+        if (a.kind != key_answer::key) below.look(look_kind::held);
     }
     below.paused(false);
 }
@@ -78,16 +89,7 @@ bool look() {
             continue;
         }
         if (!queue_empty()) return true;
-        switch (below.type(false)) {
-            case typed::key:
-                break;
-            case typed::no_key:
-                if (!paused) return false;
-                break;
-            case typed::none_left:
-                below.idle(false);
-                return false;
-        }
+        if (!press(below.next_key(look_kind::frame))) return false;
     }
 }
 
@@ -100,9 +102,9 @@ std::uint16_t read_key() {
             continue;
         }
         if (!queue_empty()) return take();
-        // Besides a key, the machine may have pressed Pause.
-        if (below.type(true) != typed::none_left) continue;
-        below.idle(true);
+        const key_answer a = below.next_key(look_kind::read);
+        if (a.kind == key_answer::none_will_come) no_key_to_come();
+        press(a);
     }
 }
 

@@ -1,6 +1,6 @@
-// The BIOS keyboard: a queue of key words (scan code * 256 + character code), filled by the
-// machine below (pc/machine.h) when it is asked for keys, read by the program through service
-// 16h and the C library.
+// The BIOS keyboard: a queue of key words (scan code * 256 + character code), read by the program
+// through service 16h and the C library. When it is empty the keyboard asks the machine below
+// (pc/machine.h) for the next key; nothing outside the PC puts keys in.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +27,14 @@ void intr(int intno, regpack* regs);
 // code for the next getch call (the queue knows nothing of that kept code).
 int getch();
 
-// For the machine below, when it types: a key was pressed that function 00h hands out as `word`
-// (0 for a key it does not hand out). Its word goes to the end of the queue (dropped when full,
-// and 0 never goes in); while the keyboard is paused the key ends the pause instead and is lost.
+// A key was pressed that function 00h hands out as `word` (0 for a key it does not hand out). Its
+// word goes to the end of the queue (dropped when full, and 0 never goes in); while the keyboard
+// is paused the key ends the pause instead and is lost. The keyboard does this with each key the
+// machine answers; tests feed the queue so.
 void push_key(std::uint16_t word);
-// For the machine below, when it types: the Pause key was pressed. The program stands still at
-// its next look at the keyboard or read of it, whatever it was doing, with the queue left as it
-// is, until the next key press, which is lost. Pause pressed again is that next key.
+// The Pause key was pressed. The program stands still at its next look at the keyboard or read
+// of it, whatever it was doing, with the queue left as it is, until the next key press, which is
+// lost. Pause pressed again is that next key. As push_key: the machine's answer, or a test.
 void press_pause();
 // Empties the queue and the kept getch code and ends a pause (start of a run, tests).
 void reset_keyboard();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "pc/keys.h"
+
 namespace pc {
 
 namespace {
@@ -181,6 +183,22 @@ constexpr bool in_order() {
     return true;
 }
 static_assert(in_order(), "one row per keycode, in the order of the enum");
+
+constexpr const row& row_of(keycode code) { return rows[static_cast<int>(code)]; }
+// The codes the program tests by name are this table's.
+static_assert(row_of(K::esc).plain == word(scan_esc, char_esc) &&
+                  row_of(K::enter).plain == word(scan_enter, char_enter) &&
+                  row_of(K::kp_enter).plain == word(scan_enter, char_enter) &&
+                  (row_of(K::backspace).plain & 0xFF) == char_backspace,
+              "keys.h names the codes of Esc, Enter and Backspace as the table does");
+static_assert(row_of(K::up).plain == word(scan_up, 0) &&
+                  row_of(K::down).plain == word(scan_down, 0) &&
+                  row_of(K::left).plain == word(scan_left, 0) &&
+                  row_of(K::right).plain == word(scan_right, 0),
+              "keys.h names the arrows' scan codes as the table does");
+static_assert((row_of(K::d).plain & 0xFF) == char_d && (row_of(K::d).shifted & 0xFF) == char_D &&
+                  (row_of(K::t).plain & 0xFF) == char_t && (row_of(K::t).shifted & 0xFF) == char_T,
+              "keys.h names the characters of d and t as the table does");
 
 } // namespace
 

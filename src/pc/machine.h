@@ -1,6 +1,14 @@
 // The machine the emulated PC runs on, as the PC sees it from above: where keys come from when
 // the keyboard's queue is empty, what happens at each look at the keyboard, and the clock. The
 // host fills one in and installs it at start; the PC calls nothing else outside itself.
+//
+// The words the keyboard's comments use:
+//   look     the program asks the keyboard something: function 01h (is a key waiting?) once an
+//            animation frame, or one turn of a read that waits
+//   read     a read that waits for a key: function 00h, bioskey(0), getch
+//   pause    the Pause key's stand-still: the program holds at its next look until a key press
+//   typed    a key the machine hands the keyboard when asked: the machine pulls it from its own
+//            source (a key script, a display's events) only then
 #pragma once
 
 #include <cstdint>
@@ -14,24 +22,26 @@ enum class look_kind : std::uint8_t {
     read,  // one turn of a read that waits for a key (function 00h, bioskey(0), getch)
 };
 
-// What the machine did when asked for keys.
-enum class typed : std::uint8_t {
-    key,       // it pressed a key (push_key) or Pause (press_pause)
-    no_key,    // none for this look
-    none_left, // none now or later: nothing more will come from where it types
+// The machine's answer when the keyboard asks it for the next key.
+struct key_answer {
+    enum kind_t : std::uint8_t {
+        key,            // a key was pressed: `word`, as function 00h hands it out (0 for a key it
+                        // does not hand out, which still ends a pause)
+        pause,          // the Pause key was pressed
+        none_now,       // no key for this look; for a read that waits, ask again after a look
+        none_will_come, // none now and none ever: nothing is left to type a key
+    } kind = none_now;
+    std::uint16_t word = 0;
 };
 
 struct machine {
     // Each look at the keyboard, before it is answered: the machine keeps its pace, shows the
-    // screen and takes its own events (which may press keys).
+    // screen and takes its own events.
     void (*look)(look_kind kind);
-    // The queue is empty, or the keyboard stands still after Pause: the machine may press the
-    // next key. `blocking`: for a read that waits, which a machine's own wait must not outlast.
-    typed (*type)(bool blocking);
-    // type answered none_left: for a read that waits (`blocking`) the machine waits for a key
-    // of its own and ends the program when none can come; for a look that does not wait it
-    // ends the program if it never has keys of its own.
-    void (*idle)(bool blocking);
+    // The queue is empty, or the keyboard stands still after Pause: the next key, for a look of
+    // this kind. For a read that waits and while paused, the machine may wait for a key of its
+    // own before it answers none_now; for a frame it never waits.
+    key_answer (*next_key)(look_kind kind);
     // The keyboard stands still (Pause, `on`) or goes on again.
     void (*paused)(bool on);
     // The calendar time in seconds, which the C library's seed is taken from.

@@ -3,35 +3,26 @@
 #include "model/model.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "pc/keys.h"
 #include "render/render.h"
 #include "state/state.h"
-
-namespace {
-
-constexpr int key_d = 100;
-constexpr int key_D = 68; // also the scan code of F10, which getch hands over second
-constexpr int key_esc = 27;
-constexpr int key_t = 116; // also the scan code of Ctrl+Right
-constexpr int key_T = 84;  // also the scan code of Shift+F1
-
-} // namespace
 
 void simulacija() {
     // The table is never cleared: a run continues with the molecules of the last one.
     rnd();
     // A run begins with no molecule marked and no path.
-    reset_trag();
+    reset_mark();
     // The last code getch delivered; kept from frame to frame until the next one is read.
     int key = 0;
     for (;;) {
         // The pair tests read the coordinates from a copy, which promenaxyz keeps as it moves
         // the molecules.
-        koordinate(0, brm);
+        copy_coordinates(0, brm);
         // Both bounds come from brmol, not brm: after the top-up every index below brmol is live.
         for (int i = 0; i < brmol - 1; ++i) {
             // provsud(i, j) for j = i + 1, i + 2, ... below brmol, and menjajbrz(i, j) at every
             // hit before the next test, which sees the table as the response left it.
-            for (int j = dodir(i, i + 1); j < brmol; j = dodir(i, j + 1))
+            for (int j = first_contact(i, i + 1); j < brmol; j = first_contact(i, j + 1))
                 menjajbrz(i, j);
             promenaxyz(i);
         }
@@ -43,16 +34,18 @@ void simulacija() {
         r.ax = 0x0100;
         pc::intr(0x16, &r);
         if (!(r.flags & pc::zero_flag)) key = pc::getch();
-        if (key == key_d || key == key_D) {
+        // getch hands over a key without a character code as 0 and its scan code second, so F10
+        // (68) counts as D, Ctrl+Right (116) as t and Shift+F1 (84) as T.
+        if (key == pc::char_d || key == pc::char_D) {
             pr = static_cast<std::int16_t>(pr * -1);
             key = 0;
         }
-        if (key == key_t || key == key_T) {
-            obelezi();
+        if (key == pc::char_t || key == pc::char_T) {
+            toggle_mark();
             key = 0;
         }
         // Esc is tested last: the frame it is read in has been computed and drawn in full.
-        if (key == key_esc) {
+        if (key == pc::char_esc) {
             pc::setactivepage(0);
             pc::setvisualpage(0);
             return;

@@ -2,16 +2,13 @@
 
 #include "pc/clib.h"
 #include "pc/graphics.h"
+#include "pc/keys.h"
 #include "program/animation.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "state/state.h"
 
 namespace {
-
-constexpr int key_left = 75;
-constexpr int key_right = 77;
-constexpr int key_enter = 28;
 
 // The highlighted item, 1 to 4; inside the key loop 5 means "an animation run has ended, rebuild
 // the screen" and 6 means "quit".
@@ -32,18 +29,18 @@ bool shell_pass() {
     for (;;) {
         do {
             inkey = static_cast<char>(scan());
-        } while (inkey != key_left && inkey != key_right && inkey != key_enter);
-        if (inkey == key_left && item > 1) {
+        } while (inkey != pc::scan_left && inkey != pc::scan_right && inkey != pc::scan_enter);
+        if (inkey == pc::scan_left && item > 1) {
             previtem = item;
             item = item - 1;
             menu1(item, previtem);
         }
-        if (inkey == key_right && item < 4) {
+        if (inkey == pc::scan_right && item < 4) {
             previtem = item;
             item = item + 1;
             menu1(item, previtem);
         }
-        if (inkey == key_enter) {
+        if (inkey == pc::scan_enter) {
             switch (item) {
                 case 1:
                     desk();

@@ -100,7 +100,7 @@ void number(const panel_number& n, int x_whole, int x_point, int x_tenths, int x
 
 } // namespace
 
-panel_stats statistike() {
+panel_stats panel_values() {
     panel_stats s{0.0, 0.0, 0.0};
     double v = 0.0;
     for (int i = 0; i < brmol; ++i) {
@@ -121,7 +121,7 @@ panel_stats statistike() {
 double shown_ek(double ek) { return ek * 1e23; }
 
 void dijagram() {
-    const panel_stats s = statistike();
+    const panel_stats s = panel_values();
     Vsr = s.Vsr;
     Ek = s.Ek;
     T = s.T;

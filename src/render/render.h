@@ -20,9 +20,9 @@ int poredi(const molrec* a, const molrec* b);
 // last frame put nearest the middle of the view; from the next frame on crtanje draws its body
 // in yellow and, after the balls and before the panel, the path of its centre over its last
 // 1000 frames. Changes nothing of the simulation.
-void obelezi();
+void toggle_mark();
 // No molecule marked and no path: the animation loop, at the start of every run.
-void reset_trag();
+void reset_mark();
 // The statistics panel in the lower left corner of the view area: computes Vsr, Ek and T from
 // the first brmol records and draws them with their bars. Called by crtanje at the end of a
 // frame while pr is 1, with the viewport on the view area.
@@ -36,7 +36,7 @@ struct panel_stats {
     double Ek;
     double T;
 };
-panel_stats statistike();
+panel_stats panel_values();
 // The mean kinetic energy as the panel shows it: times 10^23.
 double shown_ek(double ek);
 

@@ -28,7 +28,7 @@ int path_count = 0;
 struct projection {
     double sx, sy, r;
 };
-projection projekcija(const molrec& m) {
+projection project(const molrec& m) {
     // The window at depth z is stretched onto the whole picture: one unit is one pixel on the
     // near plane, the whole face of the box fills the picture on the far one.
     const double sx = ((m.x - xlo(m.z)) * 640.0) / (xmax - ((m.z * 2.0) * kx()) / zmax);
@@ -47,7 +47,7 @@ struct ball {
 };
 
 ball ball_of(const molrec& m) {
-    const projection p = projekcija(m);
+    const projection p = project(m);
     const double sx = p.sx;
     const double sy = p.sy;
     const double r = p.r;
@@ -65,7 +65,7 @@ ball ball_of(const molrec& m) {
 
 // Draws a ball: the body in `body` (outline and fill), else the body's own light blue with a
 // blue outline, then the large highlight in green and the small one in cyan outlined in green.
-void kugla(const ball& b, int body = -1) {
+void draw_ball(const ball& b, int body = -1) {
     pc::setfillstyle(pc::SOLID_FILL, body < 0 ? 9 : body);
     pc::setcolor(body < 0 ? 1 : body);
     pc::fillellipse(b.x, b.y, b.rx, b.ry);
@@ -81,7 +81,7 @@ void kugla(const ball& b, int body = -1) {
 
 // The centre the frame draws the marked molecule at, added to its path.
 void extend_path() {
-    const projection p = projekcija(molekul[oznacen]);
+    const projection p = project(molekul[marked_molecule]);
     const point c = {static_cast<int>(p.sx), static_cast<int>(p.sy)};
     if (path_count < path_length) {
         path[(path_first + path_count) % path_length] = c;
@@ -105,25 +105,25 @@ void draw_path() {
 
 } // namespace
 
-void obelezi() {
-    const bool was_marked = oznacen >= 0;
-    reset_trag();
+void toggle_mark() {
+    const bool was_marked = marked_molecule >= 0;
+    reset_mark();
     if (was_marked) return;
     // The drawn molecule whose centre the last frame put nearest the middle of the picture.
     const int drawn = brm < brmol ? brm : brmol;
     double best = 0.0;
     for (int i = 0; i < drawn; ++i) {
-        const projection p = projekcija(molekul[i]);
+        const projection p = project(molekul[i]);
         const double d = (p.sx - 320.0) * (p.sx - 320.0) + (p.sy - 175.0) * (p.sy - 175.0);
-        if (oznacen < 0 || d < best) {
-            oznacen = i;
+        if (marked_molecule < 0 || d < best) {
+            marked_molecule = i;
             best = d;
         }
     }
 }
 
-void reset_trag() {
-    oznacen = -1;
+void reset_mark() {
+    marked_molecule = -1;
     path_first = 0;
     path_count = 0;
 }
@@ -139,15 +139,15 @@ void povelicini() {
     // The marked molecule's index goes with its record.
     for (int i = 1; i < brm; ++i) {
         const molrec m = molekul[i];
-        const bool marked = oznacen == i;
+        const bool marked = marked_molecule == i;
         int j = i;
         while (j > 0 && poredi(&molekul[j - 1], &m) > 0) {
             molekul[j] = molekul[j - 1];
-            if (oznacen == j - 1) oznacen = j;
+            if (marked_molecule == j - 1) marked_molecule = j;
             --j;
         }
         molekul[j] = m;
-        if (marked) oznacen = j;
+        if (marked) marked_molecule = j;
     }
 }
 
@@ -169,7 +169,7 @@ void crtanje() {
     // Larger than the view area; the clipping trims it to the inside of the frame.
     pc::bar(0, 0, 638, 329);
     povelicini();
-    if (oznacen >= 0) extend_path();
+    if (marked_molecule >= 0) extend_path();
     // Every ball's place and size first, then the drawing, far to near: nearer balls cover
     // farther ones. Worked out apart, one molecule's arithmetic need not wait for the drawing of
     // the one before.
@@ -177,7 +177,7 @@ void crtanje() {
     for (int i = 0; i < brmol; ++i)
         balls[i] = ball_of(molekul[i]);
     for (int i = 0; i < brmol; ++i)
-        kugla(balls[i], i == oznacen ? marked_color : -1);
+        draw_ball(balls[i], i == marked_molecule ? marked_color : -1);
     draw_path();
     if (pr == 1) dijagram();
 }

@@ -5,6 +5,7 @@
 #include "pc/clib.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "pc/keys.h"
 #include "shell/shell.h"
 #include "state/state.h"
 #include "state/texts.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int row_count = 7;
 constexpr int return_row = 6;
-constexpr int key_esc = 1;
-constexpr int key_enter = 28;
-constexpr int key_up = 72;
-constexpr int key_down = 80;
-constexpr std::uint16_t abandoned = 65535;
 
 // The field and the "Los unos" box share one spot below the last row; the field's first digit
 // cell (31, 19) begins at x = 240, ten pixels into the box.
@@ -112,25 +108,25 @@ void podesavanje() {
         pc::outtextxy(265, row_y(r), values[r]);
 
         inkey = static_cast<char>(scan());
-        if (inkey == key_down && r < return_row) {
+        if (inkey == pc::scan_down && r < return_row) {
             fill_highlight(r, 7);
             r = r + 1;
         }
-        if (inkey == key_up && r > 0) {
+        if (inkey == pc::scan_up && r > 0) {
             fill_highlight(r, 7);
             r = r - 1;
         }
-        if (inkey == key_enter && r < return_row) {
+        if (inkey == pc::scan_enter && r < return_row) {
             const std::uint16_t v =
                 editor(field_x1, field_y1, field_x2, field_y2, field_col, field_row);
             if (v >= ranges[r].lo && v <= ranges[r].hi) {
                 accept(r, v);
                 pc::itoa(v, values[r], 10);
-            } else if (v != abandoned) {
+            } else if (v != entry_abandoned) {
                 prompt(field_x1, field_y1, field_x2, field_y2);
             }
         }
-        if ((inkey == key_enter && r == return_row) || inkey == key_esc) break;
+        if ((inkey == pc::scan_enter && r == return_row) || inkey == pc::scan_esc) break;
     }
 
     // Takes in the whole panel and the strip of view area just above it.

@@ -3,14 +3,11 @@
 #include "pc/console.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "pc/keys.h"
 
 namespace {
 
 constexpr int max_digits = 5;
-constexpr int key_backspace = 8;
-constexpr int key_enter = 13;
-constexpr int key_esc = 27;
-constexpr std::uint16_t abandoned = 65535;
 
 // The cursor stands in the last pixel column of the previous digit's cell, just before the cell
 // of digit n.
@@ -45,21 +42,21 @@ std::uint16_t editor(int x1, int y1, int x2, int y2, int col, int row) {
             n = n + 1;
             continue;
         }
-        if (ch == key_backspace && n > 0) {
+        if (ch == pc::char_backspace && n > 0) {
             n = n - 1;
             pc::setfillstyle(pc::SOLID_FILL, 0);
             pc::bar(x1 + 9 + 8 * n, y1 + 4, x1 + 17 + 8 * n, y2 - 6);
             value = static_cast<std::uint16_t>(value / 10);
         }
-        if (ch == key_enter) {
+        if (ch == pc::char_enter) {
             pc::setfillstyle(pc::SOLID_FILL, 7);
             pc::bar(x1, y1, x2, y2);
             return value;
         }
-        if (ch == key_esc) {
+        if (ch == pc::char_esc) {
             pc::setfillstyle(pc::SOLID_FILL, 7);
             pc::bar(x1, y1, x2, y2);
-            return abandoned;
+            return entry_abandoned;
         }
     }
 }

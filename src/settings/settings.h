@@ -8,6 +8,8 @@
 // Digits, Backspace, Enter and Esc count by their character code. Answers the number typed
 // modulo 65536, or 65535 for Esc; the box is left grey, the panel's colour.
 std::uint16_t editor(int x1, int y1, int x2, int y2, int col, int row);
+// editor's answer for Esc, which a typed 65535 gives too; the dialog then shows nothing.
+inline constexpr std::uint16_t entry_abandoned = 65535;
 // The menu's second item: the modal dialog over the view area. Up and Down choose a row, Enter
 // types a new value for it; a value inside the row's range changes the parameter at once (the
 // next animation run uses it). Esc, or Enter on "Povratak u meni:", closes it and paints

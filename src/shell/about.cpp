@@ -1,14 +1,9 @@
 #include "shell/shell.h"
 
 #include "pc/graphics.h"
+#include "pc/keys.h"
 #include "state/state.h"
 #include "state/texts.h"
-
-namespace {
-
-constexpr int key_enter = 28;
-
-} // namespace
 
 void desk() {
     pc::setfillstyle(pc::SOLID_FILL, 7);
@@ -28,6 +23,6 @@ void desk() {
     // Only Enter closes the box, the main key or the keypad's, known by the scan code.
     do {
         inkey = static_cast<char>(scan());
-    } while (inkey != key_enter);
+    } while (inkey != pc::scan_enter);
     pc::bar(175, 100, 490, 225);
 }

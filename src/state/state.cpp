@@ -28,7 +28,7 @@ double T = 0.0;
 double masa = 0.0;
 char inkey = 0;
 molrec molekul[table_size] = {};
-int oznacen = -1;
+int marked_molecule = -1;
 
 void derive_masa() {
     const double avogadro = 1e23 * 6.023;
@@ -52,5 +52,5 @@ void reset_state() {
     inkey = 0;
     for (molrec& m : molekul)
         m = molrec{};
-    oznacen = -1;
+    marked_molecule = -1;
 }

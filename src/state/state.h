@@ -37,7 +37,7 @@ extern molrec molekul[table_size];
 // The molecule the user follows (key t in the animation): its index in molekul, kept on it
 // through the depth sort and the shifts of the table when others leave; -1 when none is marked,
 // also after it has left the view itself. Reading it changes nothing of the simulation.
-extern int oznacen;
+extern int marked_molecule;
 
 // masa = Mr / (10^23 * 6.023), in that order; at program start and whenever Mr changes.
 void derive_masa();

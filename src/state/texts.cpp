@@ -1,10 +1,10 @@
 #include "state/texts.h"
 
-language jezik = language::sr;
+language screen_language = language::sr;
 
 namespace {
 
-const screen_texts srpski = {
+const screen_texts serbian = {
     {"            DESK", "         Podesavanje", "         Simulacija", "            Kraj"},
     "Simulacija Braunovog kretanja",
     {"Molekuli gasa u kutiji, u tri dimenzije", "Verzija 1.0"},
@@ -33,4 +33,4 @@ const screen_texts english = {
 
 } // namespace
 
-const screen_texts& texts_of(language l) { return l == language::en ? english : srpski; }
+const screen_texts& texts_of(language l) { return l == language::en ? english : serbian; }

@@ -7,7 +7,7 @@
 enum class language { sr, en };
 
 // The language of the screens; sr unless --lang en chose English.
-extern language jezik;
+extern language screen_language;
 
 struct screen_texts {
     // The menu's four labels, drawn from the left edge of their 160-pixel cells: the leading
@@ -29,6 +29,6 @@ struct screen_texts {
 
 // The texts of one language.
 const screen_texts& texts_of(language l);
-// The texts of the screens, in jezik. Called by the menu, the about box, the dialog and the panel
-// each time they draw a text.
-inline const screen_texts& texts() { return texts_of(jezik); }
+// The texts of the screens, in screen_language. Called by the menu, the about box, the dialog and
+// the panel each time they draw a text.
+inline const screen_texts& texts() { return texts_of(screen_language); }

@@ -4,9 +4,10 @@
 // "Kraj", which shows it still answers keys. A fault aborts with one line saying what broke.
 //
 // Every input starts from the program's start: the globals, the menu, the scene's page, the
-// panel's references and the keyboard are reset, and the end of its keys throws back to here
-// instead of ending the process (any other end of the program is a fault libFuzzer reports). The
-// inputs run in this one process, where the coverage the fuzzer steers by is counted.
+// panel's references and the keyboard are reset. An input ends when the program returns from
+// "Kraj"; its keys running out before that is a fault, reported where the runtime says so (any
+// other end of the program is a fault libFuzzer reports). The inputs run in this one process,
+// where the coverage the fuzzer steers by is counted.
 //
 // Besides libFuzzer's own flags (which start with one dash) it takes, and then ends:
 //   --to-keys INPUT         prints the key script of an input (a crash file, say)
@@ -36,9 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-// The keys have run out: thrown back to the input's run.
-struct ended {};
-
 [[noreturn]] void fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_keys: %s\n", what.c_str());
     std::abort();
@@ -51,7 +49,9 @@ void look(pc::look_kind kind) {
     host::runtime_machine().look(kind);
 }
 
-void idle(bool) { throw ended{}; }
+void keys_ran_out() {
+    fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
+}
 
 std::vector<host::script_step> parse(const std::string& text, const std::string& name) {
     std::vector<host::script_step> steps;
@@ -144,7 +144,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     host::start(opts);
     pc::machine checked = host::runtime_machine();
     checked.look = look;
-    checked.idle = idle;
     pc::install(checked);
     if (run_mode(*argc, *argv)) std::exit(0);
     return 0;
@@ -157,10 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_panel();
     pc::reset_keyboard();
     host::use_script(parse(keystream::script(data, size), "the input"));
-    try {
-        program_main();
-    } catch (const ended&) {
-        fault("the program stopped answering keys: the way out did not end it on \"Kraj\"");
-    }
+    host::on_keys_out(keys_ran_out);
+    program_main();
     return 0;
 }

@@ -22,7 +22,7 @@ bool stats_open(const std::string& path, std::string& error) {
 void stats_look(bool drawn) {
     if (!stats.open || !drawn) return;
     const frame_number f = last_frame();
-    const panel_stats s = statistike();
+    const panel_stats s = panel_values();
     char line[160];
     const int n = std::snprintf(line, sizeof line, "%d,%ld,%d,%d,%.17g,%.17g,%.17g\n", f.run,
                                 f.frame, brm, brmol, s.Vsr, shown_ek(s.Ek), s.T);

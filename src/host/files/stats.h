@@ -13,7 +13,7 @@ namespace host {
 bool stats_open(const std::string& path, std::string& error);
 // The runtime, at the looks at the keyboard that do not wait, after count_look; `drawn` for the
 // look that follows each animation frame, which writes one line of the panel's statistics
-// (render.h statistike) with the state the frame's drawing left, numbered as frames.h counts.
+// (render.h panel_values) with the state the frame's drawing left, numbered as frames.h counts.
 // Nothing while no file is open.
 void stats_look(bool drawn);
 // The quit path: flushes and closes the file.

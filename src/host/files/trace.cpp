@@ -19,9 +19,9 @@ bool trace_open(const std::string& path, std::string& error) {
 }
 
 void trace_look(bool drawn) {
-    if (!trace.open || !drawn || oznacen < 0) return;
+    if (!trace.open || !drawn || marked_molecule < 0) return;
     const frame_number f = last_frame();
-    const molrec& m = molekul[oznacen];
+    const molrec& m = molekul[marked_molecule];
     char line[256];
     const int n = std::snprintf(line, sizeof line, "%d,%ld,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n",
                                 f.run, f.frame, m.x, m.y, m.z, m.vx, m.vy, m.vz);
