@@ -282,7 +282,7 @@ bool plot_open(const std::string& path, std::string& error) {
 
 void plot_look(bool drawn) {
     if (!plot_is_open || !drawn) return;
-    const panel_stats s = statistike();
+    const panel_stats s = panel_values();
     kept.frames.push_back({last_frame().run, {s.Vsr, shown_ek(s.Ek), s.T}});
 }
 
@@ -303,7 +303,7 @@ void plot_close() {
     plot_is_open = false;
     const screen_texts& t = texts();
     const std::string labels[3] = {bare(t.panel[0]), bare(t.panel[1]), bare(t.panel[2])};
-    const bool sr = jezik == language::sr;
+    const bool sr = screen_language == language::sr;
     plot_style style{
         {labels[0].c_str(), labels[1].c_str(), labels[2].c_str()},
         {sr ? "srednja brzina" : "mean speed",

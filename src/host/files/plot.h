@@ -47,7 +47,7 @@ std::string svg_text(const std::string& text);
 // written (output.h). On a fault answers false with one line in `error`.
 bool plot_open(const std::string& path, std::string& error);
 // The runtime, at the looks at the keyboard that do not wait, after count_look; `drawn` for the
-// look that follows each animation frame, whose statistics (render.h statistike) the plot keeps.
+// look that follows each animation frame, whose statistics (render.h panel_values) the plot keeps.
 // Nothing while no file is open.
 void plot_look(bool drawn);
 // The quit path: draws the plot in the screens' language (state/texts.h) and the colours of the
