@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --plot: the SVG picture of a run's statistics against the statistics file of the same run
 # (plot_check.py), in both languages, for two short runs (every frame a point) and two runs of
-# 20 000 frames (each pixel column's least and greatest), and for a run with no animation frame;
+# 20 000 frames (each pixel column's least and greatest), at 10 000 frames and one more, and for
+# a run with no animation frame;
 # drawn by librsvg (rsvg-convert) into PNGs left in WORKDIR to be looked at; the README's plot
 # as its key script makes it; the run's other
 # files the same with --plot and without; its faults refused at start like every other file's.
@@ -17,6 +18,9 @@ command -v rsvg-convert >/dev/null || { echo "no rsvg-convert: install librsvg2-
 printf 'right right enter wait 300 shot a.png esc right right enter wait 200 esc\n' >short.keys
 printf 'right right enter wait 12000 esc right right enter wait 8000 esc\n' >long.keys
 printf 'quit\n' >none.keys
+# A run's last frame is the one whose look reads Esc: 10 000 frames, then one more.
+printf 'right right enter wait 9999 esc\n' >all.keys
+printf 'right right enter wait 10000 esc\n' >over.keys
 # name, key script, language, seed
 while read -r name keys lang seed; do
   timeout 60 "$brownian" --headless --seed "$seed" --lang "$lang" --keys "$keys" \
@@ -34,7 +38,13 @@ short-en short.keys en 7
 long-sr long.keys sr 3
 long-en long.keys en 3
 none none.keys en 1
+all all.keys en 5
+over over.keys en 5
 CASES
+[ "$(wc -l <all.csv)" -eq 10001 ] && [ "$(wc -l <over.csv)" -eq 10002 ] ||
+  say "statistics of $(wc -l <all.csv) and $(wc -l <over.csv) lines, wanted 10001 and 10002"
+grep -q 'over 10000 frames' all.svg && say "10000 frames are said to be columns"
+grep -q 'over 10000 frames' over.svg || say "10001 frames are not said to be columns"
 [ "$(wc -l <none.csv)" -eq 1 ] || say "the run without animation has statistics"
 grep -q 'no animation frame' none.svg || say "the empty plot does not say it is empty"
 
