@@ -66,6 +66,9 @@ exec_word=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 [ -x "$root/bin/$exec_word" ] || say "Exec=$exec_word is not an installed program"
 grep -qx 'Icon=brownian' "$entry" || say "the entry's icon is not brownian"
 grep -qx 'Terminal=false' "$entry" || say "the entry lacks Terminal=false"
+# Named by its software centres' id, it tells the desktop which windows are its own: the window's
+# class is the program's name.
+grep -qx 'StartupWMClass=brownian' "$entry" || say "the entry lacks StartupWMClass=brownian"
 grep -qx 'Categories=Education;Science;.*' "$entry" || say "the entry is not in Education and Science"
 
 # The software centres' entry: no message at all from appstreamcli, alone and with the tree it
