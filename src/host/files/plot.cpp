@@ -51,7 +51,8 @@ struct scale {
 // About five ticks at 1, 2 or 5 times a power of ten, the range widened to whole ticks. A series
 // of one value gets a range around it.
 scale nice_scale(double low, double high) {
-    if (!(low <= high)) low = 0.0, high = 1.0;
+    // No finite value at all, or a range beyond doubles: a plain 0 to 1.
+    if (!(low <= high) || !std::isfinite(high - low)) low = 0.0, high = 1.0;
     if (high - low <= std::fabs(high) * 1e-12) {
         const double margin = low == 0.0 ? 1.0 : std::fabs(low) / 10.0;
         low -= margin;
