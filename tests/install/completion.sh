@@ -33,7 +33,7 @@ while IFS='|' read -r typed wanted; do
     COMP_LINE="${COMP_WORDS[*]}"
     COMP_POINT=${#COMP_LINE}
     COMPREPLY=()
-    spec=$(complete -p brownian) && fn=${spec#*-F } && fn=${fn%% *}
+    how=$(complete -p brownian) && fn=${how#*-F } && fn=${fn%% *}
     "$fn" brownian "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     printf "%s\n" "${COMPREPLY[@]}"' completion "$loader" "${words[@]}" | LC_ALL=C sort |
     tr '\n' ' ')
