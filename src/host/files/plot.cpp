@@ -16,8 +16,8 @@ namespace host {
 
 namespace {
 
-// The picture's layout in SVG user units (pixels at 96 dpi: about 21 x 21 cm, an A4 page's
-// width with its margins).
+// The picture's layout in SVG user units (pixels at 96 dpi: about 21 x 20 cm, which a browser
+// fits to the width of a printed page).
 constexpr int width = 800;
 constexpr int left = 90;        // the panels' left edge: room for the values' ticks
 constexpr int plot_w = 690;     // a panel's width, its pixel columns
@@ -28,12 +28,19 @@ constexpr int height = first_top + 3 * panel_step + 10;
 
 void append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void append(std::string& out, const char* format, ...) {
-    char buffer[512];
     std::va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    if (n > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+    if (n > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, format, again);
+        out.resize(at + static_cast<std::size_t>(n));
+    }
+    va_end(again);
 }
 
 std::string colour(pc::rgb c) {
