@@ -6,13 +6,13 @@
 #include "model/model.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"
-#include "pc/keyboard.h"
 #include "program/animation.h"
+#include "program/program.h"
 #include "shell/shell.h"
 #include "state/state.h"
 
 void seeded_scene(int count) {
-    reset_state();
+    reset_program();
     derive_masa();
     grafika();
     pc::setactivepage(1);
@@ -20,7 +20,6 @@ void seeded_scene(int count) {
     pc::setactivepage(0);
     okvir();
     pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
-    pc::reset_keyboard();
     brmol = static_cast<std::int16_t>(count);
     pc::srand(bench_seed);
     rnd();

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "fixture/invariants.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "invariants.h"
 #include "pc/machine.h"
 #include "program/program.h"
 
@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     pc::machine checked = host::runtime_machine();
     checked.look = look;
     pc::install(checked);
+    reset_program();
     host::use_script(std::move(steps));
     host::on_keys_out(keys_ran_out);
     program_main();

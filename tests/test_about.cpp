@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "fixture.h"
 #include "host/keyscript.h"
-#include "keyed_run.h"
 #include "pc/graphics.h"
 #include "shell/shell.h"
 #include "state/state.h"

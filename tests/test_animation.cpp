@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "fixture.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
 #include "model/model.h"
@@ -16,20 +17,20 @@
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
 #include "program/animation.h"
-#include "reference_frame.h"
 #include "render/render.h"
 #include "state/state.h"
 
 namespace {
 
-constexpr std::uint16_t key_esc = 0x011B;
-constexpr std::uint16_t key_d = 0x2064;
-constexpr std::uint16_t key_a = 0x1E61;
+// Whole key words (scan code * 256 + character code), as the queue holds them.
+constexpr std::uint16_t word_esc = 0x011B;
+constexpr std::uint16_t word_d = 0x2064;
+constexpr std::uint16_t word_a = 0x1E61;
 
 class animation_test : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_state();
+        reset_program();
         derive_masa();
         brzmol = 1.0;
         int driver = pc::VGA;
@@ -37,7 +38,6 @@ class animation_test : public ::testing::Test {
         pc::initgraph(&driver, &mode, ".");
         pc::settextstyle(pc::SMALL_FONT, pc::HORIZ_DIR, 4);
         host::serve();
-        pc::reset_keyboard();
     }
 
     // n live molecules, wanted count `wanted`, spread along x at mid-height and mid-depth, each
@@ -108,7 +108,7 @@ TEST_F(animation_test, KeysOfARun) {
 
 TEST_F(animation_test, PanelFollowsTheSwitchFrameByFrame) {
     table(2, 2);
-    keys({key_d, key_esc});
+    keys({word_d, word_esc});
     simulacija();
     // The first frame was drawn with the panel, the second, on the other page, without.
     const int last = drawn_page();
@@ -129,7 +129,7 @@ TEST_F(animation_test, EveryPairOfTheWantedMoleculesIsTested) {
         // b sits 60 units right of a, coming towards it.
         molekul[r.b].x = molekul[r.a].x + 60.0;
         molekul[r.b].vx = -1.0;
-        keys({key_esc});
+        keys({word_esc});
         simulacija();
         int resting = 0;
         for (int i = 0; i < 3; ++i) {
@@ -144,12 +144,12 @@ TEST_F(animation_test, EveryPairOfTheWantedMoleculesIsTested) {
 
 TEST_F(animation_test, SecondRunContinuesTheFirst) {
     table(3, 3);
-    keys({key_esc});
+    keys({word_esc});
     simulacija();
     const int page = drawn_page();
     // Raised in between: the second run adds two molecules to the three it finds.
     brmol = 5;
-    keys({key_esc});
+    keys({word_esc});
     simulacija();
     EXPECT_EQ(brm, 5);
     for (int id = 0; id < 3; ++id)
@@ -164,7 +164,7 @@ TEST_F(animation_test, LoweredBrmolMovesOnlyTheFirstRecords) {
     table(4, 2);
     molekul[3].z = 500.0; // deeper than all: sorted to the front after the first frame
     const molrec beyond = molekul[4];
-    keys({key_a, key_esc});
+    keys({word_a, word_esc});
     simulacija();
     EXPECT_EQ(brm, 4);
     EXPECT_EQ(moved(0), 2.0);
@@ -180,7 +180,7 @@ TEST_F(animation_test, RecordsBeyondBrmolAreNotTested) {
     table(3, 2);
     molekul[2].x = molekul[0].x + 60.0;
     molekul[2].vx = -1.0;
-    keys({key_esc});
+    keys({word_esc});
     simulacija();
     EXPECT_EQ(moved(0), 1.0);
     EXPECT_EQ(molekul[2].vx, -1.0);
@@ -320,7 +320,7 @@ TEST_F(animation_test, PairLoopAnswersAsProvsud) {
         steps[0].kind = host::script_step::wait;
         steps[0].count = frames - 1;
         steps[1].kind = host::script_step::key;
-        steps[1].word = key_esc;
+        steps[1].word = word_esc;
         host::use_script(steps);
         simulacija();
         const std::vector<molrec> run(molekul, molekul + brm);
@@ -338,7 +338,7 @@ TEST_F(animation_test, PairLoopAnswersAsProvsud) {
 // A run tops the table up before its first frame: the first run after program start fills it.
 TEST_F(animation_test, FirstRunFillsTheTable) {
     brmol = 5;
-    keys({key_esc});
+    keys({word_esc});
     simulacija();
     EXPECT_EQ(brm, 5);
 }

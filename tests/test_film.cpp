@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "files/film.h"
-#include "film_reader.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "pc/graphics.h"
-#include "png_reader.h"
 
 namespace {
 

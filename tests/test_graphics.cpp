@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
 #include "pc/console.h"
 #include "pc/graphics.h"
-#include "picture.h"
 #include "private/font.h"
 #include "state/texts.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
+#include "fixture.h"
 #include "host/keyscript.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"

@@ -8,12 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fixtures.h"
+#include "fixture.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
-#include "picture.h"
 
 namespace {
 

@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "invariants.h"
+#include "fixture.h"
 #include "model/model.h"
 #include "pc/clib.h"
-#include "reference_frame.h"
 #include "state/state.h"
 #include "state/volume.h"
 

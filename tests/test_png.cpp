@@ -5,9 +5,8 @@
 #include <string>
 
 #include "files/png.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "pc/graphics.h"
-#include "picture.h"
 
 namespace {
 

@@ -14,15 +14,12 @@
 #include <vector>
 
 #include "display/display.h"
-#include "film_reader.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
 #include "pc/clib.h"
 #include "pc/keyboard.h"
-#include "picture.h"
-#include "program_run.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "files/screenshot.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "pc/graphics.h"
-#include "picture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
 #include "host/keyscript.h"
-#include "keyed_run.h"
 #include "pc/console.h"
 #include "pc/graphics.h"
 #include "settings/settings.h"

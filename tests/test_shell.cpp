@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "fixture.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
-#include "picture.h"
 #include "shell/shell.h"
 
 namespace {

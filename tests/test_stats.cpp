@@ -11,7 +11,7 @@
 
 #include "files/frames.h"
 #include "files/stats.h"
-#include "fixtures.h"
+#include "fixture.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
 #include "pc/graphics.h"
@@ -25,13 +25,12 @@ class stats_test : public fixtures::folder_fixture {
   protected:
     void SetUp() override {
         folder_fixture::SetUp();
-        reset_state();
+        reset_program();
         host::reset_frames();
         host::serve();
         // The file is kept as the native program keeps it: every look goes to it.
         host::keep_records({host::stats_look, nullptr, nullptr});
         host::use_script({});
-        pc::reset_keyboard();
         start_graphics();
         std::string error;
         ASSERT_TRUE(host::stats_open(path("s.csv"), error)) << error;

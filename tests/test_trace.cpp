@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
+#include "fixture.h"
 #include "host/options.h"
 #include "pc/graphics.h"
-#include "picture.h"
-#include "program_run.h"
 #include "state/state.h"
 
 namespace {

@@ -2,13 +2,21 @@
 // the keyboard's queue is empty, what happens at each look at the keyboard, and the clock. The
 // host fills one in and installs it at start; the PC calls nothing else outside itself.
 //
-// The words the keyboard's comments use:
-//   look     the program asks the keyboard something: function 01h (is a key waiting?) once an
-//            animation frame, or one turn of a read that waits
-//   read     a read that waits for a key: function 00h, bioskey(0), getch
-//   pause    the Pause key's stand-still: the program holds at its next look until a key press
-//   typed    a key the machine hands the keyboard when asked: the machine pulls it from its own
-//            source (a key script, a display's events) only then
+// The words the comments of the PC and the host use for the keyboard:
+//   key word   a key as the BIOS hands it out, scan code * 256 + character code (pc/keys.h names
+//              the codes the program tests, each half by name)
+//   queue      the BIOS keyboard's key words not yet read, at most 15
+//   look       the program asks the keyboard something: function 01h (is a key waiting?) once an
+//              animation frame, or one turn of a read that waits
+//   read       a read that waits for a key: function 00h, bioskey(0), getch; it looks again and
+//              again until a key comes
+//   pause      the Pause key's stand-still: the program holds at its next look until a key press
+//   held       a look while the pause holds the program: a frame of time goes by, nothing is read
+//   typed      a key the machine hands the keyboard when asked: the machine pulls it from its own
+//              source (a key script, a display's events) only then; the source "types" it
+//   none now   the machine's answer when it has no key for this look; one may come later
+//   none will come  its answer when nothing is left that could type a key (the key script has
+//              run out and no display is there to type)
 #pragma once
 
 #include <cstdint>

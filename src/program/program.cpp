@@ -2,8 +2,10 @@
 
 #include "pc/clib.h"
 #include "pc/graphics.h"
+#include "pc/keyboard.h"
 #include "pc/keys.h"
 #include "program/animation.h"
+#include "render/render.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "state/state.h"
@@ -66,9 +68,14 @@ bool shell_pass() {
 
 } // namespace
 
-void reset_menu() {
+void reset_program() {
+    reset_state();
     item = 1;
     previtem = 0;
+    reset_page();
+    reset_mark();
+    reset_panel();
+    pc::reset_keyboard();
 }
 
 void program_main() {

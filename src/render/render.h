@@ -43,8 +43,8 @@ double shown_ek(double ek);
 // The page the last frame was drawn on (0 or 1); 0 before the first frame.
 int drawn_page();
 
-// The scene's page and the panel's references back to their state at program start. For the
-// fuzzer and the tests, which run the program many times in one process.
+// The scene's page and the panel's references back to their state at program start. Called by
+// reset_program (program.h).
 void reset_page();
 void reset_panel();
 

@@ -41,5 +41,6 @@ extern int marked_molecule;
 
 // masa = Mr / (10^23 * 6.023), in that order; at program start and whenever Mr changes.
 void derive_masa();
-// Every global back to its value at program start (tests and the fuzzer start from here).
+// Every global back to its value at program start. Called by reset_program (program.h) and by
+// the suites of the rooms below the program.
 void reset_state();

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "png_reader.h"
+#include "fixture/png_reader.h"
 
 namespace {
 

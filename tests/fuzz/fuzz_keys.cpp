@@ -3,11 +3,10 @@
 // (invariants.h); after the input the way out must bring it back to the menu and end it on
 // "Kraj", which shows it still answers keys. A fault aborts with one line saying what broke.
 //
-// Every input starts from the program's start: the globals, the menu, the scene's page, the
-// panel's references and the keyboard are reset. An input ends when the program returns from
-// "Kraj"; its keys running out before that is a fault, reported where the runtime says so (any
-// other end of the program is a fault libFuzzer reports). The inputs run in this one process,
-// where the coverage the fuzzer steers by is counted.
+// Every input starts from the program's start (reset_program). An input ends when the program
+// returns from "Kraj"; its keys running out before that is a fault, reported where the runtime
+// says so (any other end of the program is a fault libFuzzer reports). The inputs run in this one
+// process, where the coverage the fuzzer steers by is counted.
 //
 // Besides libFuzzer's own flags (which start with one dash) it takes, and then ends:
 //   --to-keys INPUT         prints the key script of an input (a crash file, say)
@@ -22,15 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "fixture/invariants.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
-#include "invariants.h"
 #include "keystream.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "program/program.h"
-#include "render/render.h"
 #include "state/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -150,11 +147,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    reset_state();
-    reset_menu();
-    reset_page();
-    reset_panel();
-    pc::reset_keyboard();
+    reset_program();
     host::use_script(parse(keystream::script(data, size), "the input"));
     host::on_keys_out(keys_ran_out);
     program_main();
