@@ -243,38 +243,14 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
     }
 }
 
-std::string shown_word(std::string_view word) {
-    constexpr std::size_t longest = 40;
-    std::string out;
-    std::size_t n = 0;
-    for (; n < word.size() && n < longest; ++n) {
-        const auto c = static_cast<unsigned char>(word[n]);
-        if (c == 0) {
-            out += "\\0";
-        } else if (c < 0x20 || c == 0x7F) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02x", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (n < word.size()) {
-        // Not in the middle of a character of several bytes.
-        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
-            out.pop_back();
-        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
-        out += "...";
-    }
-    return out;
-}
+std::string shown_word(std::string_view word) { return escaped(word, 40); }
 
 bool load_script(const std::string& path, std::string& error) {
     const bool from_stdin = path == "-";
     const std::string name = from_stdin ? "standard input" : path;
     std::FILE* f = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) {
-        error = "cannot read key script " + name + ": " + std::strerror(errno);
+        error = "cannot read key script " + escaped(name) + ": " + std::strerror(errno);
         return false;
     }
     // A file that says its size is refused by it; any other input is read no further than the
@@ -299,17 +275,18 @@ bool load_script(const std::string& path, std::string& error) {
     }
     if (!from_stdin) std::fclose(f);
     if (failed) {
-        error = "cannot read key script " + name + ": " + std::strerror(read_errno);
+        error = "cannot read key script " + escaped(name) + ": " + std::strerror(read_errno);
         return false;
     }
     if (too_large || text.size() > largest_script) {
-        error = "key script " + name + " is larger than 16 MiB";
+        error = "key script " + escaped(name) + " is larger than 16 MiB";
         return false;
     }
     std::vector<script_step> steps;
     script_error e;
     if (!parse_script(text, steps, e)) {
-        error = name + ":" + std::to_string(e.line) + ": '" + shown_word(e.word) + "' " + e.what;
+        error = escaped(name) + ":" + std::to_string(e.line) + ": '" + shown_word(e.word) + "' " +
+                e.what;
         return false;
     }
     use_script(std::move(steps));

@@ -1,6 +1,11 @@
 // The program's entry: the command line, the key script, the display, then the program itself.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/keyscript.h"
@@ -9,7 +14,22 @@
 #include "program/program.h"
 #include "state/texts.h"
 
+namespace {
+
+// Descriptors 0, 1 and 2 closed by the shell (`>&-`) are opened on /dev/null before any file is,
+// so that no file of the run is given one of them and then written as a standard stream.
+void open_standard_streams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null != fd) std::_Exit(2); // nothing can be said: not even standard error is there
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    open_standard_streams();
     // A reader that goes away (a pipe closed) is lost output like any other, not an end.
     std::signal(SIGPIPE, SIG_IGN);
     const host::parse_result r = host::parse_options(argc, argv);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "exit/exit.h"
 #include "files/film.h"
 #include "files/output.h"
 #include "files/plot.h"
@@ -28,20 +29,26 @@ namespace {
 // SIGINT, SIGTERM and SIGHUP (the terminal closed) are blocked in every thread and taken here, so
 // that a display waiting for events can be woken (a signal handler could not call into the
 // display). The program ends at its next look at the keyboard, with its files whole; a second
-// signal before that ends it at once, for a program that has stopped looking.
+// signal before that ends it at once, for a program that has stopped looking, its temporary
+// files removed (the files of those names stay as they were). A signal the program was started
+// with ignored (nohup, a script's `&`) stays ignored.
 void catch_stop_signals() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction was {};
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+        sigaddset(&set, sig);
+    }
     if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
         fatal("cannot block SIGINT, SIGTERM and SIGHUP");
     std::thread([set] {
         for (;;) {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) continue;
-            if (!ask_stop()) std::_Exit(128 + sig);
+            if (ask_stop()) continue;
+            output_remove_temporaries();
+            std::_Exit(128 + sig);
         }
     }).detach();
 }
@@ -70,7 +77,9 @@ void check_outputs(const options& opts) {
         std::string path;
     };
     std::vector<named> files;
-    if (!opts.keys.empty() && opts.keys != "-") files.push_back({"--keys", opts.keys});
+    // A key script read from standard input is the file standard input has open.
+    if (!opts.keys.empty())
+        files.push_back({"--keys", opts.keys == "-" ? "/dev/stdin" : opts.keys});
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
@@ -82,9 +91,18 @@ void check_outputs(const options& opts) {
         for (std::size_t b = a + 1; b < files.size(); ++b)
             if (same_file(files[a].path, files[b].path)) {
                 std::fprintf(stderr, "brownian: %s and %s name the same file %s\n",
-                             files[a].what.c_str(), files[b].what.c_str(), files[b].path.c_str());
+                             files[a].what.c_str(), files[b].what.c_str(),
+                             escaped(files[b].path).c_str());
                 quit(2);
             }
+    // A headless run's clock moves only as the pace sleeps: at --fps 0 a film's frames would all
+    // be at one time, and each would take the place of the one before.
+    if (opts.headless && opts.frames_per_s == 0 && !opts.record.empty()) {
+        std::fputs("brownian: --record: a headless film needs a pace, and --fps 0 has none "
+                   "(leave --fps out for 70 frames a second)\n",
+                   stderr);
+        quit(2);
+    }
     // The script's files, then the options' (the key script is read, not written).
     std::string error;
     auto check = [&](const named& f) {

@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include "exit/exit.h"
 #include "host/number.h"
 
 #include <string>
@@ -74,7 +75,8 @@ parse_result fail(std::string message) {
     return r;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// A word of the command line in a message: escaped, and cut to a readable length.
+std::string quoted(std::string_view s) { return "'" + escaped(s, 40) + "'"; }
 
 } // namespace
 

@@ -235,7 +235,8 @@ void save_screen() {
     if (save_numbered(frame, raw_pictures, name, error)) {
         title_message = "saved " + name;
     } else {
-        std::fprintf(stderr, "brownian: no screenshot: %s\n", error.c_str());
+        // A screenshot asked for and not saved is lost output: the status will be 1.
+        lost("no screenshot: " + error);
         title_message = "no screenshot: " + error;
     }
     message_until_ms = current->ticks_ms() + message_ms;

@@ -87,7 +87,8 @@ check 1 "--headless" --keys /dev/null
 # A signal ends an endless animation at once, cleanly.
 for sig in TERM INT; do
   printf 'right right enter wait 999999999\n' >endless.keys
-  "$brownian" --headless --keys endless.keys --fps 0 >/dev/null 2>err.txt &
+  # SIGINT back to its default, which a script's `&` would have ignored (and the program keeps).
+  env --default-signal=INT "$brownian" --headless --keys endless.keys --fps 0 >/dev/null 2>err.txt &
   pid=$!
   sleep 0.5
   kill -"$sig" "$pid"

@@ -176,7 +176,8 @@ for sig in HUP TERM; do
   setup
   "$brownian" --headless --keys long.keys --record film.gif --stats stats.csv 2>err.txt &
   pid=$!
-  for _ in $(seq 100); do [ -n "$(find . -name '.stats.csv.brownian-*' -size +4k)" ] && break; sleep 0.05; done
+  # Both temporary files, the film's and the statistics', past 4 kB.
+  for _ in $(seq 100); do [ "$(find . -name '.brownian-*' -size +4k | wc -l)" -ge 2 ] && break; sleep 0.05; done
   kill -"$sig" "$pid"
   wait "$pid"
   got=$?

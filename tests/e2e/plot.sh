@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # --plot: the SVG picture of a run's statistics against the statistics file of the same run
 # (plot_check.py), in both languages, for two short runs (every frame a point) and two runs of
-# 20 000 frames (each pixel column's least and greatest), at 10 000 frames and one more, and for
-# a run with no animation frame;
+# 20 000 frames (each pixel column's least and greatest), at 10 000 frames and one more; a run
+# with no animation frame leaves a file as it was and tells standard output so;
 # drawn by librsvg (rsvg-convert) into PNGs left in WORKDIR to be looked at; the README's plot
 # as its key script makes it; the run's other
 # files the same with --plot and without; its faults refused at start like every other file's.
@@ -37,7 +37,6 @@ short-sr short.keys sr 7
 short-en short.keys en 7
 long-sr long.keys sr 3
 long-en long.keys en 3
-none none.keys en 1
 all all.keys en 5
 over over.keys en 5
 CASES
@@ -45,8 +44,14 @@ CASES
   say "statistics of $(wc -l <all.csv) and $(wc -l <over.csv) lines, wanted 10001 and 10002"
 grep -q 'over 10000 frames' all.svg && say "10000 frames are said to be columns"
 grep -q 'over 10000 frames' over.svg || say "10001 frames are not said to be columns"
-[ "$(wc -l <none.csv)" -eq 1 ] || say "the run without animation has statistics"
-grep -q 'no animation frame' none.svg || say "the empty plot does not say it is empty"
+# No animation frame: a file there stays as it was; standard output gets the plot saying so.
+echo old >none.svg
+timeout 10 "$brownian" --headless --keys none.keys --plot none.svg || say "--plot after quit failed"
+[ "$(cat none.svg)" = old ] || say "a run without animation frames replaced none.svg"
+timeout 10 "$brownian" --headless --lang en --keys none.keys --plot - >none-out.svg ||
+  say "--plot - after quit failed"
+python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' none-out.svg &&
+  grep -q 'no animation frame' none-out.svg || say "the plot of no frame does not say so"
 
 # The README's plot is the one its key script makes now.
 docs=$(cd "$here/../../docs" && pwd)

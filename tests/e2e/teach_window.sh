@@ -130,7 +130,8 @@ for shape in 640x480 640x350; do
   cd .. || exit 1
 done
 
-# A folder gone from under the program: F12 says why in the title, and the program goes on.
+# A folder gone from under the program: F12 says why in the title, and the program goes on; the
+# screenshot is lost output, so the run ends with status 1 and says so in one line.
 mkdir gone && cd gone || exit 1
 start --seed 1
 cd .. && rm -r gone
@@ -139,5 +140,8 @@ title_is "brownian - no screenshot: cannot write brownian-0001.png: No such file
 xdotool key Right
 expect moved --area "$area" 2,340=AAAAAA 162,340=5555FF
 kill -TERM "$brownian_pid"
-ended "SIGTERM in the menu"
+# Its standard error went with the folder: the status alone says the screenshot was lost.
+for _ in $(seq 100); do kill -0 "$brownian_pid" 2>/dev/null || break; sleep 0.05; done
+wait "$brownian_pid"; got=$?; brownian_pid=''
+[ "$got" -eq 1 ] || { echo "SIGTERM in the menu after a lost screenshot: status $got, wanted 1"; fail=1; }
 exit "$fail"

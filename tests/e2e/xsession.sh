@@ -36,7 +36,9 @@ stop_x() {
 # start ARGS...: runs brownian in a window, waits for it and gives it the focus; sets $wid and
 # the area it shows the screen in ($area, "L,T,W,H" on the root window).
 start() {
-  "$brownian" "$@" >stdout.txt 2>stderr.txt &
+  # A script's `&` starts a program with SIGINT ignored, which it keeps ignored: the signal
+  # is given back its default, as a terminal's Ctrl+C finds it.
+  env --default-signal=INT "$brownian" "$@" >stdout.txt 2>stderr.txt &
   brownian_pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian$' | head -n1)
   [ -n "$wid" ] || { echo "no window"; cat stderr.txt; exit 1; }

@@ -3,7 +3,9 @@
 // turns a success into status 1.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -18,5 +20,11 @@ void on_quit(void (*fn)());
 // A file could not be written (films, statistics, standard output): one line "brownian: <why>"
 // on standard error now, and the program's status is 1 however it ends.
 void lost(const std::string& why);
+
+// A user's word (an option's value, a path, a word of a key script) as a message shows it: each
+// byte that a terminal would act on or could not show written as an escape (\0, \n, \\ and \xNN
+// for the other control bytes, DEL, the C1 controls and bytes that are not UTF-8), the rest as
+// it is; cut after `longest` bytes with "..." (never inside a character of several bytes).
+std::string escaped(std::string_view word, std::size_t longest = std::string_view::npos);
 
 } // namespace host

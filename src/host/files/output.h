@@ -1,9 +1,24 @@
 // The files the program writes: films, statistics, shots and screenshots. A path that names a
 // regular file, or nothing yet, is written to a temporary file in the same folder, which is renamed
 // over the name only when it is complete: until then, and if anything goes wrong, the file of that
-// name stays as it was. Any other path (a pipe, a terminal, a device, "-" for standard output) is
-// written directly. Nothing is ever removed but the program's own temporary files.
+// name stays as it was. A path that names one of the program's own open streams ("-",
+// /dev/stdout, /dev/fd/N, /proc/self/fd/N, or any name of a regular file a descriptor the program
+// was started with has open for writing) is written through that descriptor; any other path (a
+// pipe, a terminal, a device) is opened and written directly. Nothing is ever removed but the
+// program's own temporary files.
+//
+// A regular file is replaced only where the user could have written it in place: one the user
+// may not write, or another user's file in a sticky folder, is refused; the new file keeps the
+// old one's mode and, where the program may set them, its owner and group. A symbolic link is
+// followed to the file it names, also when that file does not exist yet: the link stays a link.
+//
+// The temporary files are named .brownian-PID-XXXXXX (the writing program's process id, then six
+// characters of its own), in the folder of the file they become. One left by a run that was
+// killed is removed by the next run that writes into that folder, once no process of that id is
+// alive that could have made it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
@@ -11,52 +26,73 @@
 namespace host {
 
 struct output {
-    std::string name;   // as the user gave it, for messages
-    std::string target; // where the complete file goes (a symbolic link followed); empty: direct
+    std::string name;   // as the user gave it, escaped, for messages
+    std::string target; // where the complete file goes (symbolic links followed); empty: direct
     std::string temp;   // the temporary file while it is written
     int fd = -1;
-    bool owns_fd = true; // false for standard output, which is flushed but never closed
-    int error = 0;       // errno of the first fault; nothing more is written after one
+    bool owns_fd = true;  // false for the program's own streams, which are never closed
+    int error = 0;        // errno of the first fault; nothing more is written after one
+    std::size_t torn = 0; // bytes of the faulty write that reached the file before the fault
 };
 
-// What a path names, for the checks at start: true when `path` can be written as an output (a
-// regular file or nothing in a folder the program may write in, or anything else it may open
-// for writing); false with one line in `error` saying why not. Touches nothing.
+// What a path names, for the checks at start: true when `path` can be written as an output (see
+// above); false with one line in `error` saying why not. Touches nothing (a pipe is not opened:
+// its reader would see the end).
 bool output_check(const std::string& path, std::string& error);
 
-// Opens `path` ("-": standard output) for writing as above; false with one line in `error`.
+// Opens `path` ("-": standard output) for writing as above, never waiting (a pipe that no
+// process reads is a fault); false with one line in `error`.
 bool output_open(output& out, const std::string& path, std::string& error);
 // Writes all of the bytes with as few writes as the system allows, so that a line written at
 // once reaches a pipe whole. False after a fault (the first one is kept in out.error).
 bool output_write(output& out, const void* bytes, std::size_t size);
-// Completes the file: a temporary file is synced, given the mode the old file had (or the usual
-// one for a new file) and renamed over its name; with `no_replace`, a name some other file has
-// taken meanwhile is not replaced and counts as a fault (EEXIST). A direct output is flushed and
-// closed. False with one line in `error` on any fault, the temporary file then removed.
+// Completes the file: a temporary file is synced, given the owner, group and mode the old file
+// had (or the usual mode for a new file) and renamed over its name; with `no_replace`, a name
+// some other file has taken meanwhile is not replaced and counts as a fault (EEXIST). A direct
+// output is closed. False with one line in `error` on any fault, the temporary file then removed.
 bool output_finish(output& out, std::string& error, bool no_replace = false);
 // Gives the output up: closes it and removes its temporary file.
 void output_abandon(output& out);
 
+// For an end that cannot wait (a second stop signal, from another thread): removes every
+// temporary file of the program, and stops any other from being made, renamed or removed.
+void output_remove_temporaries();
+
 // One line for a fault of `out` with errno `code`: "writing NAME: REASON".
 std::string output_fault(const output& out, int code);
 
+// True for the name of a temporary file this program makes, .brownian-PID-XXXXXX (its PID
+// in *pid).
+bool temporary_name(const std::string& base, pid_t* pid = nullptr);
+// output_finish's way of putting a complete file under a name no file has, without replacing one
+// made meanwhile: 0 or an errno (EEXIST where a file has the name). The ways are tried in turn
+// from `first_way` where the ones before are not supported by the file system: 0, a rename that
+// does not replace; 1, a link; 2, the name taken by an exclusive create, then renamed over.
+int output_place_new(const std::string& temp, const std::string& target, int first_way);
+
 // A file of lines, the statistics or the trace: its header written at open, each line with one
-// write (in the file whole or not at all, also in a pipe). A line that cannot be written ends
-// the file, said once ("...; the <what> ends here"); the run goes on, and its status will be 1.
+// write (in the file whole or not at all, also in a pipe; a line torn in a regular file by a
+// full disk is cut off again). A line that cannot be written ends the file, said once ("...; the
+// <what> ends here"); the run goes on, and its status will be 1. A run that drew no frame leaves
+// a file of that name as it was.
 struct line_file {
     const char* what = ""; // for the message: "statistics", "trace"
     bool open = false;
+    bool recorded = false; // a frame was drawn while it was open
     output out;
 };
 // False with one line in `error` when the file cannot be made.
 bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error);
+// A frame was drawn: the file has recorded a run, with or without lines.
+void line_file_frame(line_file& f);
 // Nothing once the file has ended.
 void line_file_put(line_file& f, const char* line, std::size_t size);
 // The quit path: the file complete, or one line on why not.
 void line_file_close(line_file& f);
 
-// True when two paths name the same file: by device and inode where both exist, else by their
-// resolved paths ("-" is standard output, and only "-" is).
+// True when two paths would write into one regular file (by device and inode where it exists,
+// else by the path it would be made at): a stream is the file its descriptor has open. Pipes,
+// terminals and devices may be named twice.
 bool same_file(const std::string& a, const std::string& b);
 
 } // namespace host

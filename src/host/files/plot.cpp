@@ -309,6 +309,12 @@ std::string bare(const char* label) {
 void plot_close() {
     if (!plot_is_open) return;
     plot_is_open = false;
+    // No animation frame: a file of that name stays as it was, as the statistics file does; a
+    // pipe or standard output gets the plot that says so.
+    if (kept.frames.empty() && !plot_out.temp.empty()) {
+        output_abandon(plot_out);
+        return;
+    }
     const screen_texts& t = texts();
     const std::string labels[3] = {bare(t.panel[0]), bare(t.panel[1]), bare(t.panel[2])};
     const bool sr = screen_language == language::sr;

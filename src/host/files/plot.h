@@ -51,7 +51,8 @@ bool plot_open(const std::string& path, std::string& error);
 // Nothing while no file is open.
 void plot_look(bool drawn);
 // The quit path: draws the plot in the screens' language (state/texts.h) and the colours of the
-// panel's bars as the palette shows them, and completes the file (a fault is lost output).
+// panel's bars as the palette shows them, and completes the file (a fault is lost output). After
+// no animation frame at all a file of that name stays as it was.
 void plot_close();
 
 } // namespace host

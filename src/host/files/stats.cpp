@@ -11,7 +11,7 @@ namespace host {
 
 namespace {
 
-line_file stats{"statistics", false, {}};
+line_file stats{"statistics", false, false, {}};
 
 } // namespace
 
@@ -20,6 +20,7 @@ bool stats_open(const std::string& path, std::string& error) {
 }
 
 void stats_look(bool drawn) {
+    if (stats.open && drawn) line_file_frame(stats);
     if (!stats.open || !drawn) return;
     const frame_number f = last_frame();
     const panel_stats s = panel_values();

@@ -10,7 +10,7 @@ namespace host {
 
 namespace {
 
-line_file trace{"trace", false, {}};
+line_file trace{"trace", false, false, {}};
 
 } // namespace
 
@@ -19,6 +19,7 @@ bool trace_open(const std::string& path, std::string& error) {
 }
 
 void trace_look(bool drawn) {
+    if (trace.open && drawn) line_file_frame(trace);
     if (!trace.open || !drawn || marked_molecule < 0) return;
     const frame_number f = last_frame();
     const molrec& m = molekul[marked_molecule];

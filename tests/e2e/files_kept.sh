@@ -1,0 +1,438 @@
+#!/usr/bin/env bash
+# Nothing lost, as a careless or a malicious user tries it: the streams the shell opened or
+# closed, other users' files, sticky folders, dangling links, long names, FIFOs, ignored signals,
+# full disks, escape bytes, names given twice, empty runs and killed runs. Each case is a row:
+# its command, its status, its one line on standard error (a pattern; empty: none) and the
+# bytes of every file around it afterwards.
+#
+#   files_kept.sh BROWNIAN WORKDIR
+#
+# The rows with another user (setpriv as nobody) or a full disk (a tmpfs of its own) need root;
+# without it they are skipped, each said so, and the script ends with status 77 if every row
+# that ran passed but some could not run.
+set -uo pipefail
+brownian=$1 work=$2
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+fail=0 skipped=0
+root=0
+[ "$(id -u)" -eq 0 ] && root=1
+command -v setpriv >/dev/null || root=0
+
+printf 'right right enter wait 30 esc\n' >c.keys          # a short animation
+printf 'right right enter wait 999999999\n' >long.keys     # until a signal ends it
+printf 'right right enter wait 3000 esc\n' >mid.keys       # more lines than a small disk holds
+printf 'quit\n' >quit.keys                                 # nothing recorded
+header=run,frame,brm,brmol,vsr,ek,t
+
+setup() {
+  rm -rf case && mkdir case && cd case || { echo "cannot make the folder of a case"; exit 1; }
+  cp ../*.keys .
+}
+done_case() { no_temporary; cd ..; }
+skip() { echo "$case_name: skipped: $1"; skipped=1; }
+
+# run STATUS PATTERN COMMAND...: the status and the one line on standard error (or none).
+run() {
+  local want=$1 pattern=$2
+  shift 2
+  "$@" >out.txt 2>err.txt
+  got=$?
+  said "$want" "$pattern"
+}
+said() {
+  local want=$1 pattern=$2
+  if [ "$got" -ne "$want" ]; then
+    echo "$case_name: status $got, wanted $want"; head -c 400 err.txt; fail=1
+  fi
+  if [ -z "$pattern" ]; then
+    [ -s err.txt ] && { echo "$case_name: wanted nothing on standard error, got:"; head -c 400 err.txt; fail=1; }
+  elif [ "$(wc -l <err.txt)" -ne 1 ] || ! grep -qE -- "$pattern" err.txt; then
+    echo "$case_name: wanted one line matching '$pattern', got:"; head -c 400 err.txt | od -c | head -5; fail=1
+  fi
+  # No byte a terminal acts on: every control byte but the line's end is escaped.
+  if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' err.txt; then
+    echo "$case_name: a control byte reached standard error"; fail=1
+  fi
+}
+
+same() { # FILE TEXT: the file holds exactly these bytes (printf's escapes)
+  local want
+  want=$(printf "$2"; echo x)
+  [ "$(cat "$1" 2>/dev/null; echo x)" = "$want" ] ||
+    { echo "$case_name: $1 changed: $(head -c 60 "$1" 2>&1 | od -c | head -2)"; fail=1; }
+}
+owner() { # FILE USER
+  [ "$(stat -c %U "$1")" = "$2" ] || { echo "$case_name: $1 is owned by $(stat -c %U "$1"), not $2"; fail=1; }
+}
+is_link() { [ -L "$1" ] || { echo "$case_name: $1 is no longer a link"; fail=1; }; }
+no_temporary() {
+  local left
+  left=$(find . -name '.*brownian-*' | head -n1)
+  [ -z "$left" ] || { echo "$case_name: a temporary file is left: $left"; fail=1; }
+}
+whole_film() { # FILE: a GIF89a that ends with its trailer and holds no line of text
+  [ "$(head -c 6 "$1")" = GIF89a ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 3b ] ||
+    { echo "$case_name: $1 is not a whole film"; fail=1; }
+  if grep -qa -e "$header" -e "brownian: writing" "$1"; then
+    echo "$case_name: $1 holds a line of text"; fail=1
+  fi
+}
+whole_csv() { # FILE [FIRST]: the header (after FIRST lines of others), then lines of seven fields
+  local bad
+  bad=$(awk -F, -v first="${2:-0}" -v header="$header" '
+    NR <= first { next }
+    NR == first + 1 && $0 != header { print "header: " $0; exit }
+    NR > first + 1 && NF != 7 { print "line " NR ": " $0; exit }
+    END { if (NR < first + 2) print "no line" }' "$1")
+  [ -z "$bad" ] || { echo "$case_name: $1 torn: $bad"; fail=1; }
+  [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ] || { echo "$case_name: $1 ends inside a line"; fail=1; }
+}
+
+# ---- 1. the streams the shell opened: written through, never renamed over ------------------
+for name in /dev/stdout /dev/fd/1 /proc/self/fd/1 log.csv; do
+  case_name="--stats $name >> log.csv"
+  setup
+  printf 'old\n' >log.csv
+  inode=$(stat -c %i log.csv)
+  "$brownian" --headless --keys c.keys --stats "$name" >>log.csv 2>err.txt
+  got=$?
+  said 0 ""
+  [ "$(head -n1 log.csv)" = old ] || { echo "$case_name: the appended-to log lost its first line"; fail=1; }
+  whole_csv log.csv 1
+  [ "$(stat -c %i log.csv)" = "$inode" ] || { echo "$case_name: log.csv was replaced"; fail=1; }
+  done_case
+done
+
+case_name="--stats log.csv, the shell's descriptor 3 appending to log.csv"
+setup
+printf 'old\n' >log.csv
+inode=$(stat -c %i log.csv)
+(exec 3>>log.csv; exec "$brownian" --headless --keys c.keys --stats log.csv) >out.txt 2>err.txt
+got=$?
+said 0 ""
+[ "$(head -n1 log.csv)" = old ] || { echo "$case_name: log.csv lost its first line"; fail=1; }
+whole_csv log.csv 1
+[ "$(stat -c %i log.csv)" = "$inode" ] || { echo "$case_name: log.csv was replaced"; fail=1; }
+done_case
+
+case_name="--record /dev/stdout --stats - > out.bin"
+setup
+printf 'old\n' >out.bin
+"$brownian" --headless --keys c.keys --record /dev/stdout --stats - >out.bin 2>err.txt
+got=$?
+said 2 "--record and --stats name the same file -"
+[ -s out.bin ] && { echo "$case_name: out.bin was written"; fail=1; }
+done_case
+
+case_name="--stats through a link of its own to /proc/self/fd/1, standard output closed"
+setup
+ln -s /proc/self/fd/1 mine
+run 0 "" sh -c "exec '$brownian' --headless --keys c.keys --stats mine >&-"
+is_link mine
+done_case
+
+# ---- 2. closed standard streams are never given to a file ----------------------------------
+case_name="--record g.gif --stats - >&-"
+setup
+run 0 "" sh -c "exec '$brownian' --headless --keys c.keys --record g.gif --stats - >&-"
+whole_film g.gif
+done_case
+
+case_name="--record g.gif --stats /dev/full 2>&-: the fault's line goes nowhere, not into the film"
+setup
+"$brownian" --headless --keys c.keys --record g.gif --stats /dev/full 2>&-
+got=$?
+: >err.txt
+said 1 ""
+whole_film g.gif
+done_case
+
+case_name="--record g.gif <&- >&- 2>&-"
+setup
+sh -c "exec '$brownian' --headless --keys c.keys --record g.gif --stats s.csv <&- >&- 2>&-"
+got=$?
+: >err.txt
+said 0 ""
+whole_film g.gif; whole_csv s.csv
+done_case
+
+# ---- 4, 6. other users' files, sticky folders: refused at start, owners kept ---------------
+as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+if [ "$root" -eq 1 ]; then
+  case_name="nobody over root's mode-444 file in a folder open to all"
+  setup
+  mkdir open && chmod 0777 open && printf 'root\n' >open/s.csv && chmod 0444 open/s.csv
+  run 2 "^brownian: --stats: cannot write open/s.csv: Permission denied$" as_nobody \
+    "$brownian" --headless --keys c.keys --stats open/s.csv
+  same open/s.csv 'root\n'; owner open/s.csv root
+  done_case
+
+  case_name="root over nobody's file: replaced, still nobody's, mode kept"
+  setup
+  printf 'nobody\n' >s.csv && chown nobody:nogroup s.csv && chmod 0604 s.csv
+  run 0 "" "$brownian" --headless --keys c.keys --stats s.csv
+  whole_csv s.csv; owner s.csv nobody
+  [ "$(stat -c %a:%G s.csv)" = 604:nogroup ] || { echo "$case_name: s.csv is $(stat -c %a:%G s.csv)"; fail=1; }
+  done_case
+
+  case_name="nobody over root's file in a sticky folder: refused at start"
+  setup
+  mkdir sticky && chmod 1777 sticky && printf 'root\n' >sticky/s.csv && chmod 0666 sticky/s.csv
+  run 2 "^brownian: --stats: cannot write sticky/s.csv: it is another user's file in a sticky folder$" \
+    as_nobody "$brownian" --headless --keys c.keys --stats sticky/s.csv --record sticky/g.gif
+  same sticky/s.csv 'root\n'; [ -e sticky/g.gif ] && { echo "$case_name: a film was made"; fail=1; }
+  done_case
+
+  case_name="nobody's own file in a sticky folder: replaced"
+  setup
+  mkdir sticky && chmod 1777 sticky && printf 'nobody\n' >sticky/s.csv && chown nobody sticky/s.csv
+  run 0 "" as_nobody "$brownian" --headless --keys c.keys --stats sticky/s.csv
+  whole_csv sticky/s.csv; owner sticky/s.csv nobody
+  done_case
+else
+  case_name="other users and sticky folders"; skip "needs root and setpriv"
+fi
+
+# ---- 5. a dangling symbolic link gets the file it names ------------------------------------
+case_name="--stats a dangling link"
+setup
+mkdir elsewhere && ln -s elsewhere/made.csv l.csv
+run 0 "" "$brownian" --headless --keys c.keys --stats l.csv
+is_link l.csv; whole_csv elsewhere/made.csv
+(cd elsewhere && no_temporary)
+done_case
+
+# ---- 7. a failed F12 is lost output: under Xvfb, in files_window.sh -------------------------
+
+# ---- 8. --fps 0 headless: no film without a pace ---------------------------------------------
+case_name="--headless --fps 0 --record film.gif"
+setup
+printf 'old film\n' >film.gif
+run 2 "^brownian: --record: a headless film needs a pace" "$brownian" --headless --fps 0 \
+  --keys c.keys --record film.gif
+same film.gif 'old film\n'
+done_case
+
+# ---- 9. a torn CSV line on a full disk is cut back ------------------------------------------
+if [ "$root" -eq 1 ]; then
+  case_name="--stats - > a full disk"
+  setup
+  mkdir small
+  if mount -t tmpfs -o size=48k tmpfs small 2>/dev/null; then
+    "$brownian" --headless --keys mid.keys --stats - >small/out.csv 2>err.txt
+    got=$?
+    said 1 "writing standard output: No space left on device; the statistics ends here"
+    whole_csv small/out.csv
+    umount small
+  else
+    skip "no tmpfs of its own can be mounted here"
+  fi
+  done_case
+else
+  case_name="--stats - > a full disk"; skip "needs root for a tmpfs"
+fi
+
+# ---- 10. long names: the longest the folder holds is taken, a longer one refused at start ---
+long=$(printf 'n%.0s' $(seq 245)).csv # 249 bytes
+case_name="--stats a name of 249 bytes"
+setup
+run 0 "" "$brownian" --headless --keys c.keys --stats "$long"
+whole_csv "$long"
+done_case
+
+case_name="a shot of a name of 249 bytes, with a film"
+setup
+printf 'right right enter wait 5 shot %s esc\n' "$long" >s.keys
+run 0 "" "$brownian" --headless --keys s.keys --record film.gif
+[ "$(head -c 4 "$long" | od -An -c | tr -d ' ')" = '211PNG' ] || { echo "$case_name: no shot"; fail=1; }
+whole_film film.gif
+done_case
+
+case_name="a shot of a name of 300 bytes: refused at start"
+setup
+printf 'old film\n' >film.gif
+printf 'right right enter wait 5 shot %s esc\n' "$(printf 'n%.0s' $(seq 300))" >s.keys
+run 2 "^brownian: shot: cannot write n{40}.*: File name too long$" "$brownian" --headless \
+  --keys s.keys --record film.gif
+same film.gif 'old film\n'
+done_case
+
+# ---- 11. a FIFO no process reads: one line at once, nothing lost ----------------------------
+for option in --stats --record; do
+  case_name="$option a FIFO with no reader"
+  setup
+  mkfifo p
+  printf 'old\n' >s.csv
+  other=--stats
+  [ "$option" = --stats ] && other=--trace
+  start=$(date +%s%N)
+  timeout -k 2 -s TERM 5 "$brownian" --headless --keys c.keys "$option" p "$other" s.csv >out.txt 2>err.txt
+  got=$?
+  said 2 "^brownian: $option: cannot write p: no process reads this pipe$"
+  ms=$((($(date +%s%N) - start) / 1000000))
+  [ "$ms" -lt 1000 ] || { echo "$case_name: took $ms ms"; fail=1; }
+  same s.csv 'old\n'
+  done_case
+done
+
+case_name="a shot into a FIFO with no reader"
+setup
+mkfifo p
+printf 'right right enter wait 5 shot p esc\n' >s.keys
+timeout -k 2 -s TERM 5 "$brownian" --headless --keys s.keys --record film.gif >out.txt 2>err.txt
+got=$?
+said 1 "^brownian: shot: cannot write p: no process reads this pipe$"
+whole_film film.gif
+done_case
+
+case_name="a FIFO with a reader, one SIGTERM"
+setup
+mkfifo p
+# The reader holds the FIFO open before the program starts (read and write, so that opening it
+# does not wait), and reads on after the program has gone.
+exec 3<>p
+cat <&3 >read.csv &
+reader=$!
+exec 3>&-
+env --default-signal=INT "$brownian" --headless --keys long.keys --stats p --record film.gif 2>err.txt &
+pid=$!
+for _ in $(seq 100); do [ -s read.csv ] && break; sleep 0.05; done
+kill -TERM "$pid"
+for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && { echo "$case_name: one SIGTERM did not end it within a second"; kill -KILL "$pid"; fail=1; }
+wait "$pid"; got=$?
+sleep 0.3
+kill "$reader"; wait "$reader" 2>/dev/null
+said 0 ""
+whole_csv read.csv; whole_film film.gif
+done_case
+
+case_name="a FIFO whose reader stalls, two SIGTERMs: ended at once, its temporary files removed"
+setup
+mkfifo p
+printf 'old film\n' >film.gif
+exec 3<>p # the reader, which never reads
+env --default-signal=INT "$brownian" --headless --keys long.keys --stats p --record film.gif 2>err.txt &
+pid=$!
+# Until the program waits in a write to the full pipe.
+for _ in $(seq 200); do
+  grep -q pipe_write "/proc/$pid/wchan" 2>/dev/null && break
+  sleep 0.05
+done
+kill -TERM "$pid"; sleep 0.3; kill -TERM "$pid"
+for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && { echo "$case_name: two SIGTERMs did not end it"; kill -KILL "$pid"; fail=1; }
+wait "$pid"; got=$?
+exec 3>&-
+said 143 ""
+same film.gif 'old film\n'
+done_case
+
+# ---- 12. signals inherited as ignored stay ignored ------------------------------------------
+case_name="nohup: SIGHUP ignored, then SIGTERM"
+setup
+nohup "$brownian" --headless --keys long.keys --stats s.csv >out.txt 2>err.txt &
+pid=$!
+for _ in $(seq 100); do [ -n "$(find . -name '.*brownian-*' -size +4k)" ] && break; sleep 0.05; done
+kill -HUP "$pid"
+sleep 0.5
+if kill -0 "$pid" 2>/dev/null; then
+  kill -TERM "$pid"
+  wait "$pid"; got=$?
+  grep -v '^nohup: ' err.txt >err2.txt; mv err2.txt err.txt
+  said 0 ""
+  whole_csv s.csv
+else
+  wait "$pid"; echo "$case_name: SIGHUP ended the run under nohup"; fail=1
+fi
+done_case
+
+case_name="a script's &: SIGINT ignored"
+setup
+"$brownian" --headless --keys long.keys --stats s.csv >out.txt 2>err.txt &
+pid=$!
+sleep 0.3
+kill -INT "$pid"
+sleep 0.5
+if kill -0 "$pid" 2>/dev/null; then
+  kill -TERM "$pid"; wait "$pid"; got=$?
+  said 0 ""; whole_csv s.csv
+else
+  wait "$pid"; echo "$case_name: SIGINT ended a run started with it ignored"; fail=1
+fi
+done_case
+
+# ---- 15. escape bytes in values and paths ---------------------------------------------------
+case_name="--stats with an escape and a forged line in its path"
+setup
+run 2 '^brownian: --stats: cannot write /x/a\\x1b\[31mRED\\nbrownian: fake: /x: No such file or directory$' \
+  "$brownian" --headless --keys c.keys --stats $'/x/a\e[31mRED\nbrownian: fake'
+done_case
+
+case_name="a bad value with an escape"
+setup
+run 2 "^brownian: bad value '1\\\\x1b\\[2J' for --seed" "$brownian" --headless --seed $'1\e[2J'
+done_case
+
+case_name="a script's shot path with an escape"
+setup
+printf 'shot /x/a\033[31mb\n' >s.keys
+run 2 '^brownian: shot: cannot write /x/a\\x1b\[31mb: /x: No such file or directory$' \
+  "$brownian" --headless --keys s.keys
+done_case
+
+case_name="a key script's name with an escape and a line's end"
+setup
+run 2 '^brownian: cannot read key script no\\x1b\[1m\\nx: No such file or directory$' \
+  "$brownian" --headless --keys $'no\e[1m\nx'
+done_case
+
+# ---- 16. /dev/null twice -------------------------------------------------------------------
+case_name="--stats /dev/null --trace /dev/null"
+setup
+run 0 "" "$brownian" --headless --keys c.keys --stats /dev/null --trace /dev/null
+done_case
+
+case_name="--stats /dev/tty --trace /dev/tty, on a terminal of its own"
+setup
+if command -v script >/dev/null; then
+  script -qec "'$brownian' --headless --keys c.keys --stats /dev/tty --trace /dev/tty" /dev/null \
+    >tty.txt 2>err.txt
+  got=$?
+  said 0 ""
+  tr -d '\r' <tty.txt | grep -v '^run,frame,x,y,z,vx,vy,vz$' >tty.csv
+  whole_csv tty.csv
+else
+  skip "no script(1) for a terminal"
+fi
+done_case
+
+# ---- 17. an empty run leaves old files as they were ----------------------------------------
+case_name="quit at the menu with --stats and --trace"
+setup
+printf 'keep\n' >keep.csv; printf 'keept\n' >keept.csv
+run 0 "" "$brownian" --headless --keys quit.keys --stats keep.csv --trace keept.csv
+same keep.csv 'keep\n'; same keept.csv 'keept\n'
+done_case
+
+# ---- 18. a killed run's temporary files are removed by the next run in that folder ---------
+for sig in KILL USR1 ALRM; do
+  case_name="a run killed by SIG$sig, then another"
+  setup
+  printf 'old\n' >s.csv
+  "$brownian" --headless --keys long.keys --stats s.csv --record g.gif 2>err.txt &
+  pid=$!
+  for _ in $(seq 100); do [ -n "$(find . -name '.*brownian-*' -size +4k)" ] && break; sleep 0.05; done
+  kill -"$sig" "$pid"; wait "$pid" 2>/dev/null
+  [ -n "$(find . -name '.*brownian-*')" ] || echo "$case_name: (the killed run left no temporary file)"
+  same s.csv 'old\n'
+  run 0 "" "$brownian" --headless --keys c.keys --stats s.csv
+  whole_csv s.csv
+  done_case
+done
+
+if [ "$fail" -eq 0 ]; then
+  echo "files_kept: every case kept every file"
+  [ "$skipped" -eq 1 ] && exit 77
+fi
+exit "$fail"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A screenshot that cannot be saved is lost output: F12 on a full disk says why in the title,
+# the program goes on, and its end is status 1 with one line on standard error, its film and
+# statistics whole.
+#
+#   files_window.sh BROWNIAN PNGPROBE WORKDIR
+#
+# Exit status 77 (skipped) when Xvfb or xdotool is not installed, or without root for the full
+# disk (a tmpfs of its own).
+set -uo pipefail
+brownian=$1 pngprobe=$2 work=$3 here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+. "$here/xsession.sh"
+: "$pngprobe"
+[ "$(id -u)" -eq 0 ] || { echo "a full disk of its own needs root: skipped"; exit 77; }
+mkdir small
+mount -t tmpfs -o size=64k tmpfs small 2>/dev/null || { echo "no tmpfs can be mounted here: skipped"; exit 77; }
+trap 'finish; umount "$work/small" 2>/dev/null' EXIT
+head -c 1M /dev/zero >small/fill 2>/dev/null
+start_x
+
+# The program in the full folder, its standard streams, film and statistics outside it.
+(cd small && exec env --default-signal=INT "$brownian" --seed 1 --record ../film.gif \
+  --stats ../stats.csv) >stdout.txt 2>stderr.txt &
+brownian_pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian$' | head -n1)
+[ -n "$wid" ] || { echo "no window"; cat stderr.txt; exit 1; }
+timeout 10 xdotool windowfocus --sync "$wid"
+xdotool key Right Right Return
+sleep 0.5
+xdotool key F12
+want="^brownian - no screenshot: (writing|cannot write) brownian-0001.png: No space left on device$"
+got=''
+for _ in $(seq 50); do
+  got=$(xdotool getwindowname "$wid" 2>/dev/null)
+  [[ $got =~ $want ]] && break
+  sleep 0.1
+done
+[[ $got =~ $want ]] || { echo "title \"$got\", wanted \"$want\""; fail=1; }
+sleep 0.3
+kill -TERM "$brownian_pid"
+ended "F12 on a full disk, then SIGTERM" 5 1
+grep -qE "^brownian: no screenshot: (writing|cannot write) brownian-0001.png: No space left on device$" stderr.txt ||
+  { echo "standard error said:"; cat stderr.txt; fail=1; }
+[ "$(head -c 6 film.gif)" = GIF89a ] && [ "$(tail -c 1 film.gif | od -An -tx1 | tr -d ' ')" = 3b ] ||
+  { echo "film.gif is not a whole film"; fail=1; }
+[ "$(head -n1 stats.csv)" = run,frame,brm,brmol,vsr,ek,t ] && [ "$(wc -l <stats.csv)" -gt 5 ] ||
+  { echo "stats.csv is not whole"; fail=1; }
+[ -z "$(find . -name '.*brownian-*')" ] || { echo "a temporary file is left"; fail=1; }
+[ "$fail" -eq 0 ] && echo "files_window: a lost screenshot is said and is status 1"
+exit "$fail"
