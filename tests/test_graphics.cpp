@@ -726,6 +726,16 @@ TEST_F(graphics_test, ConfusableGlyphsDifferInTheFeatureThatTellsThemApart) {
         return g.row_blank(x_top, g.left() + 1, g.right() - 1) &&
                g.row_full(baseline, g.left() + 1, g.right() - 1);
     };
+    // Arms that meet: both outer columns blank over the three rows down to the baseline.
+    const feature arms_meet = [](const glyph& g) {
+        return g.column_blank(g.left(), baseline - 2, baseline) &&
+               g.column_blank(g.right(), baseline - 2, baseline);
+    };
+    // Straight stems: the left one down to the row above the baseline, the right one into it.
+    const feature straight_stems = [](const glyph& g) {
+        return g.column_full(g.left(), x_top, baseline - 1) &&
+               g.column_full(g.right(), x_top, baseline);
+    };
     // A dot over the stem: a blank row between the top row and a stem of the whole x-height.
     const feature dot = [](const glyph& g) {
         return !g.row_blank(0, 0, g.width - 1) && g.row_blank(1, 0, g.width - 1) &&
@@ -773,6 +783,8 @@ TEST_F(graphics_test, ConfusableGlyphsDifferInTheFeatureThatTellsThemApart) {
         {'h', 'n', "an ascender", ascender},
         {'n', 'u', "an arch, open at the bottom", arch},
         {'u', 'n', "a cup, open at the top", cup},
+        {'v', 'u', "arms that meet above the baseline", arms_meet},
+        {'u', 'v', "straight stems down to the baseline", straight_stems},
         {'i', 'l', "a dot over the stem", dot},
         {'i', '1', "a dot over the stem", dot},
         {'l', 'i', "a tail at the baseline", tail},

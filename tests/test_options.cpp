@@ -58,6 +58,8 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.trace, "t.csv");
     r = parse({"--plot=p.svg"});
     EXPECT_EQ(r.opts.plot, "p.svg");
+    r = parse({"--describe", "-"});
+    EXPECT_EQ(r.opts.describe, "-");
     r = parse({"--lang", "en"});
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
@@ -98,6 +100,7 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
         {{"--trace"}, "'--trace'"},
+        {{"--describe"}, "'--describe'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -113,7 +116,7 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
                              "--record", "--record-frames", "--raw-pictures", "--stats", "--trace",
-                             "--plot", "--lang", "--help", "--version"}) {
+                             "--describe", "--plot", "--lang", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

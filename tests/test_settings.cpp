@@ -2,6 +2,7 @@
 // what the screen shows while they wait for keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "state/state.h"
+#include "state/texts.h"
 
 namespace {
 
@@ -278,6 +280,26 @@ TEST_F(dialog_test, OpensWithTitleLabelsAndTheDefaultValues) {
     // Nothing of the dialog outside its panel.
     EXPECT_EQ(p.count({1, 1, 99, 328}, 0), 99 * 328);
     EXPECT_EQ(p.count({301, 1, 638, 328}, 0), 338 * 328);
+}
+
+// The middle of the title's ink in its bar, in half pixels, for the dialog in language l.
+int title_middle_2(language l) {
+    screen_language = l;
+    keyed::run r;
+    r.shot().key(keyed::esc).start();
+    podesavanje();
+    screen_language = language::sr;
+    r.expect_all_taken();
+    const picture p = r.picture_at(0);
+    int left = 280, right = 120;
+    for (int y = 61; y <= 79; ++y)
+        for (int x = 121; x <= 279; ++x)
+            if (p.at(x, y) == 9) left = std::min(left, x), right = std::max(right, x);
+    return left + right;
+}
+
+TEST_F(dialog_test, TheEnglishTitleStandsInItsBarAsTheSerbianOneDoes) {
+    EXPECT_NEAR(title_middle_2(language::en), title_middle_2(language::sr), 2);
 }
 
 TEST_F(dialog_test, UpAndDownMoveTheHighlightWithinTheSevenRows) {

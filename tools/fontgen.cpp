@@ -153,7 +153,8 @@ glyph_strokes parse_hershey(const std::string& line, int ch) {
 // "a" and "o" differ in two corners, "8" and "B" become one box). Here every stem has its own
 // full column, bowls keep their corners cut, and each letter shows what tells it from its
 // neighbours: the two storeys of "a", the openings of "c", "n" and "u", the bar of "e", straight
-// stems through the ascenders and descenders, the dot of "i", the tail of "l", the flag of "1".
+// stems through the ascenders and descenders, the dot of "i", the tail of "l", the flag of "1",
+// the arms of "v" meeting well above the baseline.
 // A glyph keeps the advance of its Hershey original, so texts keep their lengths, unless it
 // names its own.
 struct own_glyph {
@@ -213,7 +214,9 @@ constexpr own_glyph own_glyphs[] = {
     {'s', "3,2 1,2 0,3 0,4 1,4 2,5 3,5 3,6 2,7 0,7"},
     {'t', "1,0 1,7 2,7/0,2 2,2"},
     {'u', "0,2 0,6 1,7 3,7/3,2 3,7"},
-    {'v', "0,2 0,5 1,6 1,7/3,2 3,5 2,6 2,7"},
+    // Its arms lean in from the middle of the x-height, three rows above the baseline, where the
+    // stems of "u" still stand.
+    {'v', "0,2 0,4 1,5 1,7/3,2 3,4 2,5 2,7"},
     {'w', "0,2 0,6 1,7 2,6 3,7 4,6 4,2/2,4 2,6"},
     {'x', "0,2 0,3 1,4 1,5 0,6 0,7/3,2 3,3 2,4 2,5 3,6 3,7"},
     {'y', "0,2 0,6 1,7 3,7/3,2 3,8 2,9 0,9"},

@@ -12,6 +12,7 @@
 
 #include "display/display.h"
 #include "exit/exit.h"
+#include "files/describe.h"
 #include "files/film.h"
 #include "files/output.h"
 #include "files/plot.h"
@@ -84,6 +85,7 @@ void check_outputs(const options& opts) {
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
     if (!opts.plot.empty()) files.push_back({"--plot", opts.plot});
+    if (!opts.describe.empty()) files.push_back({"--describe", opts.describe});
     const std::size_t options_end = files.size();
     for (const script_output& o : script_outputs())
         files.push_back({o.word, o.path});
@@ -143,7 +145,10 @@ void start(const options& opts) {
     on_quit(trace_close);
     if (!opts.plot.empty()) must_open(plot_open(opts.plot, error), "--plot", error);
     on_quit(plot_close);
-    keep_records({lines_of_frame, filming, film_frame});
+    if (!opts.describe.empty()) must_open(describe_open(opts.describe, error), "--describe", error);
+    on_quit(describe_close);
+    keep_records(
+        {lines_of_frame, filming, film_frame, opts.describe.empty() ? nullptr : describe_put});
     // Last, so that the line is erased before any clean-up has its say.
     progress_start(opts);
 }

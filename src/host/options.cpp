@@ -28,6 +28,8 @@ constexpr const char* help_text =
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
     "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
     "  --plot FILE         draw the statistics of the run in FILE as an SVG picture at the end\n"
+    "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
+    "                      output), a block each time they change\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
@@ -63,8 +65,11 @@ constexpr word_option words[] = {
 };
 
 constexpr path_option paths[] = {
-    {"--keys", "a file name, or -", &options::keys}, {"--record", "a file name", &options::record},
-    {"--stats", "a file name", &options::stats},     {"--trace", "a file name", &options::trace},
+    {"--keys", "a file name, or -", &options::keys},
+    {"--record", "a file name", &options::record},
+    {"--stats", "a file name", &options::stats},
+    {"--trace", "a file name", &options::trace},
+    {"--describe", "a file name, or -", &options::describe},
     {"--plot", "a file name", &options::plot},
 };
 

@@ -14,12 +14,14 @@
 
 #include "display/display.h"
 #include "exit/exit.h"
+#include "files/describe.h"
 #include "files/frames.h"
 #include "files/screenshot.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "pc/graphics.h"
 #include "pc/keymap.h"
+#include "pc/texts.h"
 
 namespace host {
 
@@ -95,6 +97,15 @@ void present_if_changed() {
 }
 
 void save_screen();
+
+// The screen's text, to the --describe file and to a display that says it, when a block is due.
+void describe_look() {
+    if (!current || !pc::graphics_on() || (!kept.described && !current->say)) return;
+    std::string block;
+    if (!describe_due(current->ticks_ms(), block)) return;
+    if (kept.described) kept.described(block);
+    if (current->say) current->say(block.c_str());
+}
 
 // The keys typed on the display, in the order typed, until the keyboard asks for them: it asks
 // when its own queue is empty, so keys typed while the program is busy wait here, as they would
@@ -174,6 +185,7 @@ void start_display(const display& d, const options& opts) {
     // timed on the display's clock).
     on_quit(close_display);
     if (d.set_title) d.set_title("brownian");
+    if (d.say) pc::keep_texts(true);
     serve();
 }
 
@@ -184,7 +196,10 @@ bool ask_stop() {
     return true;
 }
 
-void keep_records(const records& r) { kept = r; }
+void keep_records(const records& r) {
+    kept = r;
+    if (r.described) pc::keep_texts(true);
+}
 
 namespace {
 
@@ -199,6 +214,7 @@ void look_frame(bool drawn) {
     const std::uint64_t sleep = pace(frame_pace, current->ticks_ms(), frames_per_s, show);
     if (sleep > 0) current->sleep_ms(static_cast<std::uint32_t>(sleep));
     if (show) present_if_changed();
+    describe_look();
     pump(0);
     check_stop();
 }
@@ -217,6 +233,7 @@ void attend(int wait_ms) {
         }
     }
     present_if_changed();
+    describe_look();
     pump(wait_ms);
     check_stop();
 }

@@ -39,6 +39,8 @@ struct records {
     bool (*filming)();        // whether the pictures shown are wanted now
     // A new picture: the visual page's palette indices and the 16 colours they show as.
     void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
+    // A block of the screen's text, each time it is due (files/describe.h): --describe.
+    void (*described)(const std::string& block) = nullptr;
 };
 void keep_records(const records& r);
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <compare>
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/console.h"
@@ -64,8 +66,51 @@ void make_glyph_pixels() {
     }
 }
 
+// The ink box of a text about to be drawn at (x, y), viewport coordinates, noted with the colour
+// under it before a pixel of it is drawn. Nothing is noted for a text of no ink or none that can
+// be seen.
+struct ink_box {
+    int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+    void add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+void note(const ink_box& ink, const char* text) {
+    shown_text t;
+    t.left = viewport_left() + ink.left;
+    t.top = viewport_top() + ink.top;
+    t.right = viewport_left() + ink.right;
+    t.bottom = viewport_top() + ink.bottom;
+    clip_box(t.left, t.top, t.right, t.bottom);
+    if (t.left > t.right || t.top > t.bottom) return;
+    t.text = text;
+    t.color = getcolor();
+    t.under = most_common_color(t.left, t.top, t.right, t.bottom);
+    note_text(getactivepage(), std::move(t));
+}
+
+// The stroked text about to be drawn at (x, y), noted with its ink box.
+void note_stroked(int x, int y, const char* text) {
+    ink_box ink;
+    for (const char* c = text; *c; ++c) {
+        const auto ch = static_cast<unsigned char>(*c);
+        if (glyph_of(ch)) {
+            const glyph_pixels& g = glyph_index[ch - first_glyph];
+            for (std::size_t i = g.first; i < g.first + g.count; ++i)
+                ink.add(x + glyph_pool[i].x, y + glyph_pool[i].y);
+        }
+        x += stroke_advance(ch);
+    }
+    note(ink, text);
+}
+
 void draw_stroked(int x, int y, const char* text) {
     if (glyph_pool.empty()) make_glyph_pixels();
+    if (keeping_texts()) note_stroked(x, y, text);
     const int color = getcolor();
     for (const char* c = text; *c; ++c) {
         const auto ch = static_cast<unsigned char>(*c);
@@ -79,6 +124,19 @@ void draw_stroked(int x, int y, const char* text) {
 }
 
 void draw_bitmap(int x, int y, const char* text) {
+    if (keeping_texts()) {
+        ink_box ink;
+        int pen = x;
+        for (const char* c = text; *c; ++c, pen += cell_w) {
+            const auto ch = static_cast<unsigned char>(*c);
+            if (ch < first_glyph || ch > last_glyph) continue;
+            for (int r = 0; r < cell_rows; ++r)
+                for (int col = 0; col < cell_w; ++col)
+                    if (console_glyphs[ch - first_glyph][r] & (0x80u >> col))
+                        ink.add(pen + col, y + r);
+        }
+        note(ink, text);
+    }
     const int color = getcolor();
     for (const char* c = text; *c; ++c, x += cell_w) {
         const auto ch = static_cast<unsigned char>(*c);

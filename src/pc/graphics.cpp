@@ -148,6 +148,7 @@ void box(int x0, int y0, int x1, int y1, int color) {
     y1 = std::min(y1, vga.clip.bottom);
     for (int y = y0; y <= y1; ++y)
         span(y, x0, x1, color);
+    cover_texts(vga.active, std::max(x0, vga.clip.left), y0, std::min(x1, vga.clip.right), y1);
 }
 
 // Radii beyond the 16-bit int of the machine this program was written for are cut to its
@@ -164,7 +165,40 @@ void initgraph(int*, int*, const char*) {
     vga = adapter{};
     vga.on = true;
     reset_text_style();
+    forget_texts();
 }
+
+int most_common_color(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, screen_w - 1);
+    bottom = std::min(bottom, screen_h - 1);
+    if (left > right || top > bottom) return 0;
+    // Most texts are drawn on a box just filled: all of it one colour, found in one pass.
+    const std::uint8_t first = active_row(top)[left];
+    unsigned other = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint8_t* row = active_row(y);
+        for (int x = left; x <= right; ++x)
+            other |= row[x] ^ first;
+    }
+    if (other == 0) return first & 15;
+    std::array<int, 16> count{};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            ++count[active_row(y)[x] & 15];
+    return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
+void clip_box(int& left, int& top, int& right, int& bottom) {
+    left = std::max(left, vga.clip.left);
+    top = std::max(top, vga.clip.top);
+    right = std::min(right, vga.clip.right);
+    bottom = std::min(bottom, vga.clip.bottom);
+}
+
+int viewport_left() { return vga.view.left; }
+int viewport_top() { return vga.view.top; }
 
 void closegraph() { vga.on = false; }
 

@@ -37,6 +37,13 @@ const range ranges[row_count] = {
 
 int row_y(int r) { return 100 + 20 * r; }
 
+// The title's place in its bar: the Serbian title's at x = 165, a title of another language
+// shifted by half the difference of their widths, so that both stand alike in the bar.
+int title_x(const char* title) {
+    const int serbian_w = pc::textwidth(texts_of(language::sr).dialog_title);
+    return 165 + (serbian_w - pc::textwidth(title)) / 2;
+}
+
 void fill_highlight(int r, int color) {
     pc::setfillstyle(pc::SOLID_FILL, color);
     pc::bar(260, row_y(r) - 1, 295, row_y(r) + 14);
@@ -93,7 +100,7 @@ void podesavanje() {
     pc::setfillstyle(pc::SOLID_FILL, 14);
     pc::bar(120, 60, 280, 80);
     pc::rectangle(120, 60, 280, 80);
-    pc::outtextxy(165, 64, t.dialog_title);
+    pc::outtextxy(title_x(t.dialog_title), 64, t.dialog_title);
     for (int i = 0; i < row_count; ++i)
         pc::outtextxy(110, row_y(i), t.rows[i]);
 

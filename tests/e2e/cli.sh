@@ -54,6 +54,8 @@ check 2 "bad value 'de' for --lang (sr or en)" --lang de
 check 2 "'--lang' needs a value" --lang
 check 2 "bad value '' for --trace" --trace=
 check 2 "--stats and --trace name the same file" --headless --stats same.csv --trace ./same.csv
+check 2 "--stats and --describe name the same file" --headless --stats d.txt --describe ./d.txt
+check 2 "--describe: " --headless --describe no/such/folder/d.txt
 printf 'esc\n' >own.keys
 check 2 "--keys and --trace name the same file" --headless --keys own.keys --trace own.keys
 [ "$(cat own.keys)" = esc ] || { echo "--trace over the key script changed it"; fail=1; }

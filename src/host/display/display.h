@@ -46,6 +46,9 @@ struct display {
     // False for a display on which no key is ever typed: when the key script has run out, the
     // program has nothing more to do and ends.
     bool types;
+    // Says the screen's text to the person in front of it (a screen reader's live region), a
+    // block each time it is due (files/describe.h).
+    void (*say)(const char* text) = nullptr;
 };
 
 // SDL2: a resizable window showing the screen at 4:3.

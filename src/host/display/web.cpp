@@ -266,6 +266,16 @@ void sleep_ms(std::uint32_t ms) {
 
 void set_title(const char* title) { set_page_title(title); }
 
+// The screen's text, for screen readers: the page's polite live region `described`.
+// clang-format off
+EM_JS(void, say_in_page, (const char* text), {
+    const region = document.getElementById("described");
+    if (region) region.textContent = UTF8ToString(text);
+});
+// clang-format on
+
+void say(const char* text) { say_in_page(text); }
+
 } // namespace
 
 const display web_display = {
@@ -278,6 +288,7 @@ const display web_display = {
     .set_title = set_title,
     .wake = nullptr,
     .types = true,
+    .say = say,
 };
 
 } // namespace host

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "pc/texts.h"
+
 namespace pc {
 
 // Both tables hold the printable ASCII characters, space to tilde.
@@ -59,6 +61,22 @@ template <class At> void walk_line(int x, int y, int xe, int ye, At&& at) {
         }
     }
 }
+
+// The pages' texts (texts.cpp). initgraph forgets them all; a fill of the box left..bottom
+// (screen coordinates, inclusive) on a page loses every text whose ink it covers wholly;
+// outtextxy and putch note each text they draw, with its ink box and the colour under it.
+void forget_texts();
+// Whether texts are kept at all (keep_texts): outtextxy and putch note nothing while not.
+bool keeping_texts();
+void cover_texts(int page, int left, int top, int right, int bottom);
+void note_text(int page, shown_text t);
+// The colour most of the box holds on the active page (screen coordinates, inclusive).
+int most_common_color(int left, int top, int right, int bottom);
+// The box cut to where drawing lands now (the viewport with clipping on, else the screen).
+void clip_box(int& left, int& top, int& right, int& bottom);
+// The viewport's top-left corner on the screen.
+int viewport_left();
+int viewport_top();
 
 // initgraph: back to the default text style.
 void reset_text_style();

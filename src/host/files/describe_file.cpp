@@ -1,0 +1,25 @@
+// --describe FILE: the blocks of describe.cpp, each with one write.
+#include "files/describe.h"
+#include "files/output.h"
+
+namespace host {
+
+namespace {
+
+line_file described{"description", false, false, {}};
+
+} // namespace
+
+bool describe_open(const std::string& path, std::string& error) {
+    return line_file_open(described, path, "", error);
+}
+
+void describe_put(const std::string& block) {
+    line_file_frame(described); // a run that showed a text has recorded something
+    const std::string with_end = block + "\n";
+    line_file_put(described, with_end.data(), with_end.size());
+}
+
+void describe_close() { line_file_close(described); }
+
+} // namespace host
