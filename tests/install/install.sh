@@ -88,7 +88,11 @@ grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" ||
 grep -qx '  <launchable type="desktop-id">org.brownian.brownian.desktop</launchable>' "$metainfo" ||
   say "the metainfo does not launch the installed desktop entry"
 grep -o '<image[^>]*>[^<]*' "$metainfo" | sed 's|.*/||' >screenshots.txt
-[ "$(wc -l <screenshots.txt)" -ge 2 ] || say "the metainfo has fewer than two screenshots"
+# Every PNG picture of docs/ is a screenshot (AppStream takes PNG and JPEG only).
+(cd "$source/docs" && ls -- *.png) | sort >pictures.txt
+sort -o screenshots.txt screenshots.txt
+diff -u pictures.txt screenshots.txt >screenshots.diff ||
+  { say "docs/ pictures (-) and metainfo screenshots (+):"; cat screenshots.diff; }
 while read -r picture; do
   grep -qF "(docs/$picture)" "$source/README.md" || say "screenshot $picture is not one of the README's pictures"
 done <screenshots.txt
