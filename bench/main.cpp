@@ -90,6 +90,7 @@ void summary() {
                 "bytes raw\n",
                 measured_us("film_4x3"), counter("film_4x3/bytes_per_frame"),
                 measured_us("film_raw"), counter("film_raw/bytes_per_frame"));
+    window_summary();
 }
 
 } // namespace

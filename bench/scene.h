@@ -27,3 +27,5 @@ double fastest(const std::vector<double>& times);
 double measured_us(const std::string& name);
 // The time of one whole headless frame (microseconds) at `count` molecules in this run.
 double frame_us(int count);
+// The window's lookups at each size beside their floors, from this run (window.cpp).
+void window_summary();

@@ -14,7 +14,7 @@ web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip emscripten)
 # validates the software centres' entry (appstream) and loads the completion (bash-completion);
 # the plot is read as XML by Python and drawn by librsvg.
 test_pkgs=("${package_pkgs[@]}" libgif-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
-  libclang-rt-14-dev xvfb xauth xdotool openbox imagemagick time desktop-file-utils groff-base man-db
+  libclang-rt-14-dev xvfb xauth xdotool x11-utils mesa-utils openbox imagemagick time desktop-file-utils groff-base man-db
   lintian emscripten chromium nodejs appstream bash-completion librsvg2-bin python3)
 # npm comes with Node from other sources than Debian; Debian's own only where there is none.
 command -v npm >/dev/null || test_pkgs+=(npm)

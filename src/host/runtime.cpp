@@ -1,5 +1,6 @@
 #include "host/runtime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -39,9 +40,10 @@ int frames_per_s = 70;
 pacer frame_pace;
 bool raw_pictures = false; // F12 saves the 640 x 350 page, not the 4:3 picture
 
-// The last frame handed to the display, and the one being made.
-std::vector<rgb> shown_frame;
-std::vector<rgb> next_frame;
+// The last picture handed to the display and the film: the visual page's palette indices and the
+// colours they showed as.
+std::vector<std::uint8_t> shown_page;
+rgb shown_palette[16] = {};
 bool frame_shown = false;
 
 records kept; // the native program's film, statistics and trace files, when it keeps them
@@ -74,25 +76,36 @@ void check_stop() {
     if (stop_asked.load()) quit(0);
 }
 
+// Whether the visual page, through `palette`, shows the last picture shown, pixel for pixel.
+bool same_picture(const std::uint8_t* page, const rgb* palette) {
+    if (!frame_shown) return false;
+    bool distinct = std::equal(palette, palette + 16, shown_palette);
+    for (int i = 0; distinct && i < 16; ++i)
+        for (int j = i + 1; j < 16; ++j)
+            if (palette[i] == palette[j]) distinct = false;
+    const std::size_t n = shown_page.size();
+    // The same 16 different colours: the same picture has the same indices.
+    if (distinct) return std::memcmp(page, shown_page.data(), n) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (palette[page[i] & 15] != shown_palette[shown_page[i] & 15]) return false;
+    return true;
+}
+
 void present_if_changed() {
     if (!current || !pc::graphics_on()) return;
     const bool film = kept.filming && kept.picture && kept.filming();
     if (!current->present && !film) return;
-    // Only a display that shows frames, or a film, needs the two frames (1.75 MB).
-    if (next_frame.empty()) {
-        shown_frame.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
-        next_frame.assign(shown_frame.size(), 0);
-    }
-    pc::convert_visual(next_frame.data());
-    if (frame_shown && next_frame == shown_frame) return;
-    if (current->present) current->present(next_frame.data());
-    if (film) {
-        rgb palette[16];
-        for (int i = 0; i < 16; ++i)
-            palette[i] = pc::palette_rgb(i);
-        kept.picture(pc::page_pixels(pc::getvisualpage()), palette, current->ticks_ms());
-    }
-    std::swap(next_frame, shown_frame);
+    // Only a display that shows frames, or a film, needs the copy (224 KB).
+    if (shown_page.empty()) shown_page.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
+    const std::uint8_t* page = pc::page_pixels(pc::getvisualpage());
+    rgb palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = pc::palette_rgb(i);
+    if (same_picture(page, palette)) return;
+    if (current->present) current->present(page, palette);
+    if (film) kept.picture(page, palette, current->ticks_ms());
+    std::memcpy(shown_page.data(), page, shown_page.size());
+    std::copy(palette, palette + 16, shown_palette);
     frame_shown = true;
 }
 
@@ -240,16 +253,16 @@ void attend(int wait_ms) {
 
 void save_screen() {
     if (!current) return;
-    std::vector<rgb> now;
-    const rgb* frame = shown_frame.data();
-    if (!frame_shown) {
-        now.resize(static_cast<std::size_t>(screen_w) * screen_h);
-        pc::convert_visual(now.data());
-        frame = now.data();
+    std::vector<rgb> frame(static_cast<std::size_t>(screen_w) * screen_h);
+    if (frame_shown) {
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            frame[i] = shown_palette[shown_page[i] & 15];
+    } else {
+        pc::convert_visual(frame.data());
     }
     std::string name;
     std::string error;
-    if (save_numbered(frame, raw_pictures, name, error)) {
+    if (save_numbered(frame.data(), raw_pictures, name, error)) {
         title_message = "saved " + name;
     } else {
         // A screenshot asked for and not saved is lost output: the status will be 1.

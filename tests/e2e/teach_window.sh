@@ -59,7 +59,7 @@ take paused2
 
 # F12 while paused: the held picture, twice, in two files.
 xdotool key F12
-appears brownian-0001.png && "$pngprobe" brownian-0001.png 12,300=AAAAAA 176,321=AA0000
+appears brownian-0001.png && "$pngprobe" brownian-0001.png --area 0,0,640,480 12,300=AAAAAA 176,321=AA0000
 title_is "brownian - paused - saved brownian-0001.png"
 xdotool key F12
 appears brownian-0002.png && { cmp -s brownian-0001.png brownian-0002.png ||

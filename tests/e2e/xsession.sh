@@ -15,11 +15,12 @@ finish() {
 }
 trap finish EXIT
 
-# start_x: a new Xvfb; it picks a free display itself and tells its number on file descriptor 3.
-# The root is white, so the black borders of the window show.
+# start_x [WxH]: a new Xvfb with a screen of that size (1024x768); it picks a free display itself
+# and tells its number on file descriptor 3. The root is white, so the black borders of the
+# window show.
 start_x() {
   rm -f display.txt
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>display.txt 2>xvfb.log &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -wr -nolisten tcp 3>display.txt 2>xvfb.log &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
   [ -s display.txt ] || { echo "Xvfb did not start"; cat xvfb.log; exit 1; }
@@ -40,7 +41,7 @@ start() {
   # is given back its default, as a terminal's Ctrl+C finds it.
   env --default-signal=INT "$brownian" "$@" >stdout.txt 2>stderr.txt &
   brownian_pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian$' | head -n1)
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^brownian( - .*)?$' | head -n1)
   [ -n "$wid" ] || { echo "no window"; cat stderr.txt; exit 1; }
   timeout 10 xdotool windowfocus --sync "$wid"
   locate

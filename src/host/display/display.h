@@ -1,8 +1,8 @@
 // The seam between the host and the machine it shows the screen on. A display is one .cpp file
 // that fills this struct: it shows frames, hands its native events over and keeps time. The core
-// owns the pages, the palette, the key queue, the pace and the conversion to RGB, and decides what
-// every key means but the display's own (full screen, size). A function a display does not need
-// stays null.
+// owns the pages, the palette, the key queue and the pace, and decides what every key means but
+// the display's own (full screen, size); a display looks the page's palette indices up in its
+// own pixels, at its own size. A function a display does not need stays null.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,9 @@ struct display {
     bool (*open)(const display_setup& setup, std::string& error);
     // Closes it; called once, by the program's one exit path.
     void (*close)();
-    // Shows a frame of screen_w x screen_h pixels, row by row.
-    void (*present)(const pc::rgb* frame);
+    // Shows a frame: screen_w x screen_h palette indices, row by row (the low 4 bits count), and
+    // the 16 colours they show as. Called only when the picture has changed.
+    void (*present)(const std::uint8_t* page, const pc::rgb* palette);
     // Hands each native event, in order, to `take`. Waits up to wait_ms for the first event; 0
     // does not wait, -1 waits until one comes.
     void (*pump)(int wait_ms, void (*take)(const event& e));

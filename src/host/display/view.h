@@ -1,9 +1,10 @@
-// Where a display shows the picture: the 640 x 480 picture (the page at 4:3, files/aspect.h) in
-// the largest 4:3 rectangle that fits its area, centred, black around it. The picture is first
-// enlarged by the largest whole number that fits, with hard pixels (the rows of the page
-// repeated as at 640 x 480), and only the remaining fraction is smoothed, so that every pixel of
-// the page covers the same area and edges stay crisp. At a whole-number size the smoothing does
-// nothing. The window and the page both place the picture by this rule.
+// Where a display shows the picture: the page at 4:3 in the largest 4:3 rectangle that fits its
+// area, centred, black around it. The page is first enlarged with hard pixels to 640 x 480 times
+// the largest whole number that fits (each column repeated, each row of the enlargement showing
+// the page row under its centre), and only the remaining fraction is smoothed, so that every
+// pixel of the page covers the same area and edges stay crisp. At a whole-number size the
+// smoothing does nothing and the picture is the one the window has always shown. The window and
+// the page both place the picture by this rule.
 #pragma once
 
 #include <algorithm>

@@ -211,12 +211,13 @@ bool open(const display_setup&, std::string& error) {
     return true;
 }
 
-void present(const rgb* frame) {
+void present(const std::uint8_t* page, const rgb* palette) {
     std::uint8_t* out = rgba.data();
     for (int n = 0; n < screen_w * screen_h; ++n, out += 4) {
-        out[0] = static_cast<std::uint8_t>(frame[n] >> 16);
-        out[1] = static_cast<std::uint8_t>(frame[n] >> 8);
-        out[2] = static_cast<std::uint8_t>(frame[n]);
+        const rgb c = palette[page[n] & 15];
+        out[0] = static_cast<std::uint8_t>(c >> 16);
+        out[1] = static_cast<std::uint8_t>(c >> 8);
+        out[2] = static_cast<std::uint8_t>(c);
         out[3] = 255;
     }
     put_frame(rgba.data());

@@ -1,0 +1,360 @@
+#include "display/scale.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace host {
+
+namespace {
+
+using pc::rgb;
+using pc::screen_h;
+using pc::screen_w;
+
+constexpr int picture_w = 640;
+constexpr int picture_h = 480;
+constexpr unsigned whole_share = 256;
+
+bool plain_only = false;
+
+// The row of the page that row y of the page stretched to `rows` rows shows: the one under its
+// centre, as the window has always shown it and, at 480 rows, as the pictures a person saves
+// show it (files/aspect.h; the tests hold the two to each other).
+int page_row(int y, int rows) { return ((2 * y + 1) * screen_h) / (2 * rows); }
+
+// The parts of `count` output pixels over `source` pixels: output pixel i covers source
+// [i * source / count, (i + 1) * source / count); where a source edge falls inside it, its
+// first part's share is the area on the edge's near side.
+void shares(int count, int source, std::vector<std::uint16_t>& a, std::vector<std::uint16_t>& b,
+            std::vector<std::uint16_t>& share) {
+    a.assign(static_cast<std::size_t>(count), 0);
+    b.assign(a.size(), 0);
+    share.assign(a.size(), whole_share);
+    for (int i = 0; i < count; ++i) {
+        const long long from = static_cast<long long>(i) * source; // in 1/count source pixels
+        const long long to = from + source;
+        const long long first = from / count;
+        const long long edge = (first + 1) * count;
+        long long part = whole_share;
+        if (to > edge) part = ((edge - from) * whole_share + source / 2) / source;
+        const auto at = static_cast<std::size_t>(i);
+        const long long second = std::min<long long>(first + 1, source - 1);
+        if (part >= static_cast<long long>(whole_share)) {
+            a[at] = b[at] = static_cast<std::uint16_t>(first);
+        } else if (part <= 0) {
+            a[at] = b[at] = static_cast<std::uint16_t>(second);
+        } else {
+            a[at] = static_cast<std::uint16_t>(first);
+            b[at] = static_cast<std::uint16_t>(second);
+            share[at] = static_cast<std::uint16_t>(part);
+        }
+    }
+}
+
+// x's share parts of x and (256 - share) of y, channel by channel (four 8-bit channels),
+// rounded to the nearest; a share of 256 gives x exactly.
+rgb blend(rgb x, rgb y, unsigned share) {
+    const unsigned rest = whole_share - share;
+    const rgb even =
+        (((x & 0x00FF00FFu) * share + (y & 0x00FF00FFu) * rest + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const rgb odd =
+        (((x >> 8) & 0x00FF00FFu) * share + ((y >> 8) & 0x00FF00FFu) * rest + 0x00800080u) &
+        0xFF00FF00u;
+    return even | odd;
+}
+
+// One page row at the view's width, a pixel at a time.
+void line_plain(const scaler& s, const std::uint8_t* row, const rgb* palette, rgb* out) {
+    const int w = s.shown.w;
+    if (s.shown.exact()) {
+        const int k = s.shown.whole;
+        for (int x = 0; x < screen_w; ++x, out += k)
+            std::fill_n(out, k, palette[row[x] & 15]);
+        return;
+    }
+    for (int x = 0; x < w; ++x) {
+        const auto at = static_cast<std::size_t>(x);
+        const rgb first = palette[row[s.col_a[at]] & 15];
+        out[x] = s.col_share[at] == whole_share
+                     ? first
+                     : blend(first, palette[row[s.col_b[at]] & 15], s.col_share[at]);
+    }
+}
+
+#if defined(__x86_64__)
+// Sixteen indices looked up at once: each byte plane of the 16 pixel values is one register,
+// and a byte shuffle looks all 16 up in it; the four results hold the 16 pixels in order.
+struct planes {
+    __m128i p[4];
+};
+
+__attribute__((target("ssse3"))) planes planes_of(const rgb* palette) {
+    alignas(16) std::uint8_t bytes[4][16];
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 4; ++k)
+            bytes[k][i] = static_cast<std::uint8_t>(palette[i] >> (8 * k));
+    planes l;
+    for (int k = 0; k < 4; ++k)
+        l.p[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[k]));
+    return l;
+}
+
+__attribute__((target("ssse3"))) inline void look_up_16(const std::uint8_t* row, const planes& l,
+                                                        __m128i out[4]) {
+    const __m128i index =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), _mm_set1_epi8(15));
+    const __m128i b0 = _mm_shuffle_epi8(l.p[0], index);
+    const __m128i b1 = _mm_shuffle_epi8(l.p[1], index);
+    const __m128i b2 = _mm_shuffle_epi8(l.p[2], index);
+    const __m128i b3 = _mm_shuffle_epi8(l.p[3], index);
+    const __m128i lo01 = _mm_unpacklo_epi8(b0, b1);
+    const __m128i hi01 = _mm_unpackhi_epi8(b0, b1);
+    const __m128i lo23 = _mm_unpacklo_epi8(b2, b3);
+    const __m128i hi23 = _mm_unpackhi_epi8(b2, b3);
+    out[0] = _mm_unpacklo_epi16(lo01, lo23);
+    out[1] = _mm_unpackhi_epi16(lo01, lo23);
+    out[2] = _mm_unpacklo_epi16(hi01, hi23);
+    out[3] = _mm_unpackhi_epi16(hi01, hi23);
+}
+
+static_assert(screen_w % 16 == 0);
+
+// A page row at 1 or 2 times its width, 16 pixels a step.
+__attribute__((target("ssse3"))) void line_ssse3(const std::uint8_t* row, const planes& l,
+                                                 int whole, rgb* out) {
+    __m128i px[4];
+    auto* o = reinterpret_cast<__m128i*>(out);
+    for (int x = 0; x < screen_w; x += 16) {
+        look_up_16(row + x, l, px);
+        if (whole == 1) {
+            for (int k = 0; k < 4; ++k)
+                _mm_storeu_si128(o++, px[k]);
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                _mm_storeu_si128(o++, _mm_unpacklo_epi32(px[k], px[k]));
+                _mm_storeu_si128(o++, _mm_unpackhi_epi32(px[k], px[k]));
+            }
+        }
+    }
+}
+
+// A page row at 3 or more times its width: each run of 8 pixels spread over 8 x whole by
+// permutations of one register (3 times), or each pixel stored as whole copies of itself.
+__attribute__((target("avx2"))) void line_avx2(const std::uint8_t* row, const planes& l, int whole,
+                                               rgb* out) {
+    __m128i px[4];
+    const __m256i spread[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2),
+                               _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
+                               _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
+    for (int x = 0; x < screen_w; x += 16) {
+        look_up_16(row + x, l, px);
+        for (int half = 0; half < 2; ++half) {
+            const __m256i eight = _mm256_set_m128i(px[2 * half + 1], px[2 * half]);
+            if (whole == 3) {
+                for (int k = 0; k < 3; ++k, out += 8)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                        _mm256_permutevar8x32_epi32(eight, spread[k]));
+                continue;
+            }
+            alignas(32) rgb values[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(values), eight);
+            for (const rgb v : values) {
+                const __m256i same = _mm256_set1_epi32(static_cast<int>(v));
+                int n = 0;
+                for (; n + 8 <= whole; n += 8)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n), same);
+                for (; n < whole; ++n)
+                    out[n] = v;
+                out += whole;
+            }
+        }
+    }
+}
+// Two 8-bit channels of each of eight pixel pairs (bits 0-7 and 16-23) mixed by the shares, in
+// 16-bit halves.
+__attribute__((target("avx2"))) inline __m256i mix_8(__m256i a, __m256i b, __m256i share,
+                                                     __m256i rest) {
+    const __m256i even_mask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i half = _mm256_set1_epi32(0x00800080); // rounded to the nearest
+    return _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(a, even_mask), share),
+                         _mm256_mullo_epi32(_mm256_and_si256(b, even_mask), rest)),
+        half);
+}
+
+// x's share parts of x and (256 - share) of y, eight pixels at a time, as blend does it.
+__attribute__((target("avx2"))) inline __m256i blend_8(__m256i x, __m256i y, __m256i share) {
+    const __m256i even_mask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(whole_share), share);
+    const __m256i even =
+        _mm256_and_si256(_mm256_srli_epi32(mix_8(x, y, share, rest), 8), even_mask);
+    const __m256i odd =
+        _mm256_and_si256(mix_8(_mm256_srli_epi32(x, 8), _mm256_srli_epi32(y, 8), share, rest),
+                         _mm256_set1_epi32(static_cast<int>(0xFF00FF00u)));
+    return _mm256_or_si256(even, odd);
+}
+
+// Eight entries of a table from x on, widened for a gather.
+__attribute__((target("avx2"))) inline __m256i eight_of(const std::vector<std::uint16_t>& t,
+                                                        int x) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + x)));
+}
+
+// A page row already through the palette (`from`, screen_w pixels) at a width between whole
+// numbers: each output pixel its two columns by their shares, eight at a time.
+__attribute__((target("avx2"))) void line_shared_avx2(const scaler& s, const rgb* from, rgb* out) {
+    const int w = s.shown.w;
+    const auto* base = reinterpret_cast<const int*>(from);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i first = _mm256_i32gather_epi32(base, eight_of(s.col_a, x), 4);
+        const __m256i second = _mm256_i32gather_epi32(base, eight_of(s.col_b, x), 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            blend_8(first, second, eight_of(s.col_share, x)));
+    }
+    for (; x < w; ++x) {
+        const auto at = static_cast<std::size_t>(x);
+        out[x] = blend(from[s.col_a[at]], from[s.col_b[at]], s.col_share[at]);
+    }
+}
+
+// A row between two lines, by the first's share, eight pixels at a time.
+__attribute__((target("avx2"))) void rows_blended_avx2(const rgb* first, const rgb* second,
+                                                       unsigned share, int w, rgb* out) {
+    const __m256i s8 = _mm256_set1_epi32(static_cast<int>(share));
+    int x = 0;
+    for (; x + 8 <= w; x += 8)
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + x),
+            blend_8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + x)),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + x)), s8));
+    for (; x < w; ++x)
+        out[x] = blend(first[x], second[x], share);
+}
+#endif
+
+// The view's rows from page rows: each row of one page row is made once and copied to the rows
+// that repeat it; a row between two page rows is their blend by its shares.
+struct row_maker {
+    scaler& s;
+    const std::uint8_t* page;
+    const rgb* palette;
+#if defined(__x86_64__)
+    bool ssse3 = false, avx2 = false;
+    planes l{};
+#endif
+
+    void line(int page_y, rgb* out) {
+        const std::uint8_t* row = page + static_cast<std::size_t>(page_y) * screen_w;
+#if defined(__x86_64__)
+        if (s.shown.exact()) {
+            const int k = s.shown.whole;
+            if (ssse3 && k <= 2) return line_ssse3(row, l, k, out);
+            if (avx2 && k >= 3) return line_avx2(row, l, k, out);
+        } else if (avx2) {
+            line_ssse3(row, l, 1, s.page_line.data());
+            return line_shared_avx2(s, s.page_line.data(), out);
+        }
+#endif
+        line_plain(s, row, palette, out);
+    }
+
+    void blended(const rgb* first, const rgb* second, unsigned share, rgb* out) {
+        const int w = s.shown.w;
+#if defined(__x86_64__)
+        if (avx2) return rows_blended_avx2(first, second, share, w, out);
+#endif
+        for (int x = 0; x < w; ++x)
+            out[x] = blend(first[x], second[x], share);
+    }
+
+    // The page row as a line of the view, in one of the two kept lines. Rows are asked for top
+    // to bottom, so the line of the lower page row is the one still needed.
+    const rgb* kept(int page_y) {
+        for (int n = 0; n < 2; ++n)
+            if (s.line_row[n] == page_y) return s.line[n].data();
+        const int n = s.line_row[0] <= s.line_row[1] ? 0 : 1;
+        s.line_row[n] = page_y;
+        line(page_y, s.line[n].data());
+        return s.line[n].data();
+    }
+};
+
+} // namespace
+
+void use_plain_scaling(bool on) { plain_only = on; }
+
+void scaler_for(scaler& s, const view& v) {
+    s.shown = v;
+    shares(v.w, picture_w, s.col_a, s.col_b, s.col_share);
+    // Down the rows, the page stretched with hard pixels to the whole-number size's height is
+    // what the rest is smoothed from.
+    const int rows = picture_h * v.whole;
+    shares(v.h, rows, s.row_a, s.row_b, s.row_share);
+    for (std::size_t y = 0; y < s.row_a.size(); ++y) {
+        s.row_a[y] = static_cast<std::uint16_t>(page_row(s.row_a[y], rows));
+        s.row_b[y] = static_cast<std::uint16_t>(page_row(s.row_b[y], rows));
+        if (s.row_a[y] == s.row_b[y]) s.row_share[y] = whole_share;
+    }
+    const std::size_t line_w = std::max<std::size_t>(static_cast<std::size_t>(v.w), screen_w);
+    for (int n = 0; n < 2; ++n) {
+        s.line[n].assign(line_w, 0);
+        s.line_row[n] = -1;
+    }
+    s.page_line.assign(screen_w, 0);
+}
+
+void scale_page(scaler& s, const std::uint8_t* page, const rgb* palette, rgb* out,
+                std::ptrdiff_t pitch, const bool* changed, std::vector<band>& bands) {
+    bands.clear();
+    row_maker make{s, page, palette};
+#if defined(__x86_64__)
+    static const bool have_ssse3 = __builtin_cpu_supports("ssse3");
+    static const bool have_avx2 = __builtin_cpu_supports("avx2");
+    make.ssse3 = have_ssse3 && !plain_only;
+    make.avx2 = have_avx2 && !plain_only;
+    make.avx2 = make.avx2 && make.ssse3;
+    if (make.ssse3) make.l = planes_of(palette);
+#endif
+    s.line_row[0] = s.line_row[1] = -1; // the page changed since they were made
+    const bool exact = s.shown.exact();
+    const std::size_t row_bytes = static_cast<std::size_t>(s.shown.w) * sizeof(rgb);
+    const rgb* last = nullptr; // the row drawn above, when the row below repeats it
+    int last_a = -1;
+    for (int y = 0; y < s.shown.h; ++y) {
+        const auto at = static_cast<std::size_t>(y);
+        const int a = s.row_a[at];
+        const int b = s.row_b[at];
+        const unsigned share = s.row_share[at];
+        rgb* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
+        if (changed && !changed[a] && !changed[b]) {
+            last = nullptr;
+            continue;
+        }
+        if (share == whole_share) {
+            if (last && last_a == a) {
+                std::memcpy(row, last, row_bytes);
+            } else if (exact) {
+                make.line(a, row);
+            } else {
+                // Kept: the rows blended with it below need it again.
+                std::memcpy(row, make.kept(a), row_bytes);
+            }
+            last = row;
+            last_a = a;
+        } else {
+            make.blended(make.kept(a), make.kept(b), share, row);
+            last = nullptr;
+        }
+        if (!bands.empty() && bands.back().first + bands.back().count == y)
+            ++bands.back().count;
+        else
+            bands.push_back({y, 1});
+    }
+}
+
+} // namespace host

@@ -1,0 +1,55 @@
+// The page drawn through the palette straight into a display's pixels at the size of its view
+// (view.h): the page enlarged to the whole-number size with hard pixels (each column whole
+// times, each row under the centre of the row it fills, as the window has always shown the page
+// at 640 x 480 times a whole number), and only what is left of the view's size beyond that
+// smoothed: an output pixel that a pixel edge of the picture crosses
+// takes the two colours in proportion to the area each covers, every other pixel is one colour
+// of the palette exactly. At a whole-number size nothing is smoothed. The window calls it for
+// its own pixels and for the accelerated path's 640 x 480 texture; the benchmark and the tests
+// call it directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "display/view.h"
+#include "pc/graphics.h"
+
+namespace host {
+
+// The tables of one view's size, made once by scaler_for and kept while the size stays.
+struct scaler {
+    view shown;
+    // For each output column and row: the page column (row) of its first part, of its second,
+    // and the first's share of it in 256ths (256: one colour).
+    std::vector<std::uint16_t> col_a, col_b, col_share;
+    std::vector<std::uint16_t> row_a, row_b, row_share;
+    // Rows of the view made from one page row, kept between the rows that use them, and a page
+    // row through the palette at its own width.
+    std::vector<pc::rgb> line[2];
+    int line_row[2] = {-1, -1};
+    std::vector<pc::rgb> page_line;
+};
+
+// Makes the tables for a view (fit_view's answer, or a view of its own at 0, 0).
+void scaler_for(scaler& s, const view& v);
+
+// A run of output rows drawn: rows first to first + count - 1 of the view.
+struct band {
+    int first = 0;
+    int count = 0;
+};
+
+// Draws the view's rows that show a page row marked in `changed` (screen_h flags; null: every
+// row) into `out`, the view's top-left pixel, `pitch` pixels from one row to the next. The page
+// is screen_w x screen_h palette indices (the low 4 bits count), `palette` their 16 pixel values
+// in any order of four 8-bit channels. The bands drawn, top to bottom, replace `bands`.
+void scale_page(scaler& s, const std::uint8_t* page, const pc::rgb* palette, pc::rgb* out,
+                std::ptrdiff_t pitch, const bool* changed, std::vector<band>& bands);
+
+// For the tests and the benchmark: scale_page a pixel at a time, as it runs on processors
+// without SSSE3 (or AVX2, for the larger whole-number sizes).
+void use_plain_scaling(bool on);
+
+} // namespace host
