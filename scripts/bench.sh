@@ -33,3 +33,14 @@ if command -v xvfb-run >/dev/null; then
     /usr/bin/time -f %M -o "$work/window" "$program" --fps 0 --seed 7 --keys "$work/run.keys"
   echo "peak resident memory, in the window (Xvfb): $(cat "$work/window") kB"
 fi
+
+# Key scripts are held in four bytes a step and their text: the peak of a 16 MiB script of keys
+# two bytes apart (the most steps a script can have) and of one of quoted texts.
+awk 'BEGIN { for (n = 0; n < 207126; ++n) { for (k = 0; k < 40; ++k) printf "a "; print "" } }' \
+  >"$work/keys.keys"
+awk 'BEGIN { for (n = 0; n < 207126; ++n) { printf "\""; for (k = 0; k < 78; ++k) printf "a"; print "\"" } }' \
+  >"$work/text.keys"
+for script in keys text; do
+  /usr/bin/time -f %M -o "$work/$script.rss" "$program" --headless --fps 0 --keys "$work/$script.keys"
+  echo "peak resident memory, a $(stat -c %s "$work/$script.keys")-byte key script of $script: $(cat "$work/$script.rss") kB"
+done

@@ -44,6 +44,8 @@ TEST(keyscript_test, WordsBecomeBiosWords) {
         {"\"Ab 1#\"", {0x1E41, 0x3062, 0x3920, 0x0231, 0x0423}},
         {"\"\"", {}},
         {"right# a comment\n  # another\tline\nenter", {0x4D00, 0x1C0D}},
+        {"key 1c0d key 2004 key 0000 key FFFF", {0x1C0D, 0x2004, 0x0000, 0xFFFF}},
+        {"seed 7 d", {0x2064}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -98,6 +100,14 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
         {"\"caf\xC3\xA9\"", 1, "\"caf\xC3\xA9\""},
         {"\"a\tb\"", 1, "\"a\tb\""},
         {"\xC3\xA9", 1, "\xC3\xA9"},
+        {"key", 1, "key"},
+        {"key 1c0", 1, "1c0"},
+        {"key 1c0d0", 1, "1c0d0"},
+        {"key 1g0d", 1, "1g0d"},
+        {"seed", 1, "seed"},
+        {"seed 65536", 1, "65536"},
+        {"right\nseed 5", 2, "seed"}, // the seed comes first or not at all
+        {"seed 5 seed 6", 1, "seed"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -114,6 +124,33 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
     ASSERT_FALSE(host::parse_script(std::string_view("right\n\0", 7), steps, e));
     EXPECT_EQ(e.line, 2);
     EXPECT_EQ(e.word, std::string(1, '\0'));
+}
+
+// The word --save-keys writes for a key types that key again; the seed word gives its number.
+TEST(keyscript_test, ScriptWordsTypeTheirKeysAgain) {
+    const struct {
+        std::uint16_t word;
+        const char* text;
+    } rows[] = {
+        {0x1C0D, "enter"},    {0x4B00, "left"},     {0x4B34, "kp4"},      {0x2064, "d"},
+        {0x2044, "D"},        {0x4400, "f10"},      {0x3920, "space"},    {0x0423, "key 0423"},
+        {0x2822, "key 2822"}, {0x2004, "key 2004"}, {0x0000, "key 0000"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(host::script_word(r.word), r.text);
+        std::vector<host::script_step> steps;
+        host::script_error e;
+        ASSERT_TRUE(host::parse_script(host::script_word(r.word), steps, e)) << e.what;
+        EXPECT_EQ(words_of(steps), std::vector<std::uint16_t>{r.word});
+    }
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    int seed = -1;
+    ASSERT_TRUE(host::parse_script("# a comment first\nseed 0042 enter", steps, e, seed));
+    EXPECT_EQ(seed, 42);
+    ASSERT_TRUE(host::parse_script("enter", steps, e, seed));
+    EXPECT_EQ(seed, -1);
 }
 
 TEST_F(script_file_test, LoadErrorIsOneLineWithFileLineAndWord) {
@@ -152,12 +189,39 @@ TEST_F(script_run_test, WaitAnswersNoKeyToItsLooks) {
     EXPECT_TRUE(look());
 }
 
-TEST_F(script_run_test, BlockingReadEndsAWait) {
+// A read that waits waits out the script's wait, a frame of time for each of its frames (the
+// menu's time in a film, tests/e2e/waits.sh), and takes the key after it.
+TEST_F(script_run_test, AReadWaitsOutAWait) {
     script("wait 5 x wait 4 y");
     EXPECT_FALSE(look());
-    EXPECT_EQ(pc::getch(), 'x');       // four looks of the wait were left
-    EXPECT_EQ(pc::bioskey(0), 0x1579); // the second wait ends at once too
+    EXPECT_EQ(pc::getch(), 'x');       // after the four frames of the wait that were left
+    EXPECT_EQ(pc::bioskey(0), 0x1579); // and the second wait's four
     EXPECT_FALSE(look());
+}
+
+// A script made from its text keeps its quoted texts and file names in the text: each character
+// of a text is typed when the keyboard asks, and the names are the ones written.
+TEST_F(script_run_test, TextsAndNamesAreTakenFromTheScriptsText) {
+    std::string error;
+    ASSERT_TRUE(host::use_script_text(
+        "\xEF\xBB\xBFseed 9 \"ab\" shot \"a b.png\" picture p#x\n\"\"c", "t.keys", error))
+        << error;
+    EXPECT_EQ(host::script_seed(), 9);
+    const std::vector<host::script_output> files = host::script_outputs();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, "a b.png");
+    EXPECT_EQ(files[1].path, "p");
+    std::uint16_t w = 0;
+    ASSERT_TRUE(look(&w));
+    EXPECT_EQ(w, 0x1E61);
+    ASSERT_TRUE(look(&w)); // the b is not typed before the a is taken
+    EXPECT_EQ(w, 0x1E61);
+    EXPECT_EQ(pc::getch(), 'a');
+    EXPECT_EQ(pc::getch(), 'b');
+    host::use_script({}); // before the shots are reached
+    EXPECT_FALSE(host::use_script_text("right \"a\xC3\xA9\"", "t.keys", error));
+    EXPECT_EQ(error.rfind("t.keys:1: '", 0), 0u) << error;
+    EXPECT_NE(error.find("holds a character no key types"), std::string::npos) << error;
 }
 
 TEST_F(script_run_test, QuitEndsTheProgramAtOnce) {

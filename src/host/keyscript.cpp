@@ -131,46 +131,84 @@ constexpr std::size_t largest_script = 16u << 20;
 // The longest wait a script may ask for: over five months of frames at 70 a second.
 constexpr long max_wait = 999'999'999;
 
-script_step key_step(const native_key& k) {
-    script_step s;
-    s.kind = script_step::key;
-    s.word = pc::bios_word(k);
-    return s;
-}
-
-// The script the keyboard runs and where it stands.
-struct runner {
-    std::vector<script_step> steps;
-    std::size_t next = 0;
-    long waiting = 0; // looks still to answer with "no key"
-};
-runner script;
-
-// A shot: the visual page as it is; a picture: at 4:3, as the monitor showed it.
-void take_shot(const script_step& s) {
-    std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
-    pc::convert_visual(frame.data());
-    std::string error;
-    bool written = false;
-    if (s.kind == script_step::shot) {
-        written = write_png(s.path, frame.data(), pc::screen_w, pc::screen_h, error);
-    } else {
-        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
-        stretch_rows(frame.data(), shown.data());
-        written = write_png(s.path, shown.data(), pc::screen_w, shown_h, error);
+// Four hexadecimal digits, either case: a key's BIOS word.
+bool parse_hex_word(std::string_view s, long& out) {
+    if (s.size() != 4) return false;
+    long v = 0;
+    for (char c : s) {
+        int d = 0;
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            d = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            d = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        v = v * 16 + d;
     }
-    if (!written) fatal("%s: %s", s.kind == script_step::shot ? "shot" : "picture", error.c_str());
+    out = v;
+    return true;
 }
 
-} // namespace
+// A step of a script in four bytes: its kind in the top two bits (two more for the last kind),
+// the rest its number: a wait's frames, a key's word, or where in the script's text the keys of
+// a quoted text or a file name begin. A script of 16 MiB is then at most 32 MiB of steps, and
+// the text itself.
+namespace step {
+constexpr std::uint32_t wait = 0u << 30;
+constexpr std::uint32_t key = 1u << 30;
+constexpr std::uint32_t text = 2u << 30;
+constexpr std::uint32_t pause = 3u << 30 | 0u << 28;
+constexpr std::uint32_t quit = 3u << 30 | 1u << 28;
+constexpr std::uint32_t shot = 3u << 30 | 2u << 28;
+constexpr std::uint32_t picture = 3u << 30 | 3u << 28;
+constexpr std::uint32_t kind(std::uint32_t s) {
+    return (s >> 30) == 3 ? s & (15u << 28) : s & (3u << 30);
+}
+constexpr std::uint32_t number(std::uint32_t s) {
+    return (s >> 30) == 3 ? s & ((1u << 28) - 1) : s & ((1u << 30) - 1);
+}
+} // namespace step
 
-bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error) {
+// A script as it is run: its text and its steps, and the seed word's number (-1 without one).
+struct compiled {
+    std::string text;
+    std::vector<std::uint32_t> steps;
+    int seed = -1;
+};
+
+// The quoted text or file name that begins at `at` in the script's text: a quoted one (after its
+// quote) ends at the closing quote, any other word at white space, a line's end or a comment.
+std::string_view word_at(std::string_view text, std::size_t at) {
+    const bool quoted = at > 0 && text[at - 1] == '"';
+    std::size_t end = at;
+    while (end < text.size() &&
+           (quoted ? text[end] != '"'
+                   : !is_space(text[end]) && !is_line_end(text[end]) && text[end] != '#'))
+        ++end;
+    return text.substr(at, end - at);
+}
+
+std::uint16_t key_word(const native_key& k) { return pc::bios_word(k); }
+
+// Parses the whole text into steps; on a fault answers false with the first fault in `error`.
+bool compile(std::string_view full, compiled& out, script_error& error) {
+    out.steps.clear();
+    out.seed = -1;
+    // Each step takes a word of at least one byte and a separator, or a quoted text.
+    out.steps.reserve(full.size() / 2 + 1);
+    std::string_view text = full;
     // A byte-order mark that an editor put at the start is no word.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const auto offset = [&](std::string_view w) {
+        return static_cast<std::uint32_t>(w.data() - full.data());
+    };
     words in(text);
-    steps.clear();
+    bool first = true; // no word yet
     words::word t;
-    for (;;) {
+    for (;; first = false) {
         const words::result r = in.next(t, error);
         if (r == words::fault) return false;
         if (r == words::none) return true;
@@ -182,8 +220,35 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                              "holds a character no key types"};
                     return false;
                 }
-                steps.push_back(key_step(k));
             }
+            if (!t.text.empty()) out.steps.push_back(step::text | offset(t.text));
+            continue;
+        }
+        if (t.text == "seed" || t.text == "key") {
+            const bool seed = t.text == "seed";
+            // The seed says how the whole run begins: it comes first or not at all.
+            if (seed && !first) {
+                error = {t.line, "seed", "must be the script's first word"};
+                return false;
+            }
+            words::word arg;
+            const words::result got_arg = in.next(arg, error);
+            if (got_arg == words::fault) return false;
+            long value = 0;
+            const bool good =
+                got_arg == words::got && !arg.quoted &&
+                (seed ? parse_decimal(arg.text, 0, 65535, value) : parse_hex_word(arg.text, value));
+            if (!good) {
+                if (got_arg == words::none) arg = t;
+                error = {arg.line, std::string(arg.text),
+                         seed ? "is not a seed (0 to 65535)"
+                              : "is not a key word (four hexadecimal digits)"};
+                return false;
+            }
+            if (seed)
+                out.seed = static_cast<int>(value);
+            else
+                out.steps.push_back(step::key | static_cast<std::uint32_t>(value));
             continue;
         }
         if (t.text == "wait" || t.text == "shot" || t.text == "picture") {
@@ -196,29 +261,26 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                          wait ? "needs a number" : "needs a file name"};
                 return false;
             }
-            script_step s;
             if (wait) {
-                s.kind = script_step::wait;
-                if (arg.quoted || !parse_decimal(arg.text, 0, max_wait, s.count)) {
+                long count = 0;
+                if (arg.quoted || !parse_decimal(arg.text, 0, max_wait, count)) {
                     error = {arg.line, std::string(arg.text),
                              "is not a number of looks (0 to 999999999)"};
                     return false;
                 }
+                out.steps.push_back(step::wait | static_cast<std::uint32_t>(count));
             } else {
-                s.kind = t.text == "shot" ? script_step::shot : script_step::picture;
-                s.path = arg.text;
-                if (s.path.empty()) {
+                if (arg.text.empty()) {
                     error = {arg.line, "\"\"", "is not a file name"};
                     return false;
                 }
+                out.steps.push_back((t.text == "shot" ? step::shot : step::picture) |
+                                    offset(arg.text));
             }
-            steps.push_back(std::move(s));
             continue;
         }
         if (t.text == "quit" || t.text == "pause") {
-            script_step s;
-            s.kind = t.text == "quit" ? script_step::end_now : script_step::pause;
-            steps.push_back(s);
+            out.steps.push_back(t.text == "quit" ? step::quit : step::pause);
             continue;
         }
         bool found = false;
@@ -227,7 +289,7 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                 native_key k;
                 k.code = nk.code;
                 k.num_lock = nk.num_lock;
-                steps.push_back(key_step(k));
+                out.steps.push_back(step::key | key_word(k));
                 found = true;
                 break;
             }
@@ -235,12 +297,84 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
         if (found) continue;
         native_key k;
         if (t.text.size() == 1 && pc::key_for_char(t.text[0], k)) {
-            steps.push_back(key_step(k));
+            out.steps.push_back(step::key | key_word(k));
             continue;
         }
         error = {t.line, std::string(t.text), "is not a key script word"};
         return false;
     }
+}
+
+// The script the keyboard runs and where it stands.
+struct runner {
+    compiled script;
+    std::size_t next = 0;
+    long waiting = 0;                       // frames still to answer with "none now"
+    std::size_t typing = std::string::npos; // the next character of a quoted text typed
+};
+runner script;
+
+// A shot: the visual page as it is; a picture: at 4:3, as the monitor showed it.
+void take_shot(bool raw, const std::string& path) {
+    std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
+    pc::convert_visual(frame.data());
+    std::string error;
+    bool written = false;
+    if (raw) {
+        written = write_png(path, frame.data(), pc::screen_w, pc::screen_h, error);
+    } else {
+        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
+        stretch_rows(frame.data(), shown.data());
+        written = write_png(path, shown.data(), pc::screen_w, shown_h, error);
+    }
+    if (!written) fatal("%s: %s", raw ? "shot" : "picture", error.c_str());
+}
+
+} // namespace
+
+bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error,
+                  int& seed_out) {
+    compiled c;
+    steps.clear();
+    if (!compile(text, c, error)) return false;
+    seed_out = c.seed;
+    for (std::uint32_t st : c.steps) {
+        script_step s;
+        switch (step::kind(st)) {
+            case step::wait:
+                s.kind = script_step::wait;
+                s.count = step::number(st);
+                break;
+            case step::key:
+                s.word = static_cast<std::uint16_t>(step::number(st));
+                break;
+            case step::text:
+                for (char ch : word_at(text, step::number(st))) {
+                    native_key k;
+                    pc::key_for_char(ch, k);
+                    s.word = key_word(k);
+                    steps.push_back(s);
+                }
+                continue;
+            case step::pause:
+                s.kind = script_step::pause;
+                break;
+            case step::quit:
+                s.kind = script_step::end_now;
+                break;
+            default:
+                s.kind = step::kind(st) == step::shot ? script_step::shot : script_step::picture;
+                s.path = word_at(text, step::number(st));
+                break;
+        }
+        steps.push_back(std::move(s));
+    }
+    return true;
+}
+
+bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error) {
+    int seed = -1;
+    return parse_script(text, steps, error, seed);
 }
 
 std::string shown_word(std::string_view word) { return escaped(word, 40); }
@@ -282,65 +416,125 @@ bool load_script(const std::string& path, std::string& error) {
         error = "key script " + escaped(name) + " is larger than 16 MiB";
         return false;
     }
-    std::vector<script_step> steps;
+    return use_script_text(std::move(text), name, error);
+}
+
+bool use_script_text(std::string text, const std::string& name, std::string& error) {
+    compiled c;
     script_error e;
-    if (!parse_script(text, steps, e)) {
+    if (!compile(text, c, e)) {
         error = escaped(name) + ":" + std::to_string(e.line) + ": '" + shown_word(e.word) + "' " +
                 e.what;
         return false;
     }
-    use_script(std::move(steps));
+    c.text = std::move(text);
+    script = runner{};
+    script.script = std::move(c);
     return true;
+}
+
+int script_seed() { return script.script.seed; }
+
+std::string script_word(std::uint16_t word) {
+    for (const named_key& nk : named_keys) {
+        native_key k;
+        k.code = nk.code;
+        k.num_lock = nk.num_lock;
+        if (pc::bios_word(k) == word) return nk.name;
+    }
+    // '#' would start a comment and '"' a text.
+    for (char c = '!'; c <= '~'; ++c) {
+        native_key k;
+        if (c != '#' && c != '"' && pc::key_for_char(c, k) && pc::bios_word(k) == word)
+            return std::string(1, c);
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "key %04x", word);
+    return hex;
 }
 
 std::vector<script_output> script_outputs() {
     std::vector<script_output> files;
-    for (const script_step& s : script.steps) {
-        if (s.kind == script_step::shot) files.push_back({"shot", s.path});
-        if (s.kind == script_step::picture) files.push_back({"picture", s.path});
+    for (std::uint32_t st : script.script.steps) {
+        const bool raw = step::kind(st) == step::shot;
+        if (raw || step::kind(st) == step::picture)
+            files.push_back({raw ? "shot" : "picture",
+                             std::string(word_at(script.script.text, step::number(st)))});
     }
     return files;
 }
 
 long script_frames() {
     long frames = 0;
-    for (const script_step& s : script.steps)
-        if (s.kind == script_step::wait) frames += s.count;
+    for (std::uint32_t st : script.script.steps)
+        if (step::kind(st) == step::wait) frames += static_cast<long>(step::number(st));
     return frames;
 }
 
 void use_script(std::vector<script_step> steps) {
-    script.steps = std::move(steps);
-    script.next = 0;
-    script.waiting = 0;
-}
-
-pc::key_answer script_next(pc::look_kind kind) {
-    const bool reading = kind == pc::look_kind::read;
-    if (script.waiting > 0) {
-        if (!reading) {
-            --script.waiting;
-            return {pc::key_answer::none_now, 0};
-        }
-        script.waiting = 0;
-    }
-    while (script.next < script.steps.size()) {
-        const script_step& s = script.steps[script.next++];
+    compiled c;
+    for (const script_step& s : steps) {
         switch (s.kind) {
             case script_step::key:
-                return {pc::key_answer::key, s.word};
+                c.steps.push_back(step::key | s.word);
+                break;
+            case script_step::wait:
+                c.steps.push_back(step::wait |
+                                  static_cast<std::uint32_t>(std::min(s.count, max_wait)));
+                break;
             case script_step::shot:
             case script_step::picture:
-                take_shot(s);
+                c.text += '"';
+                c.steps.push_back((s.kind == script_step::shot ? step::shot : step::picture) |
+                                  static_cast<std::uint32_t>(c.text.size()));
+                c.text += s.path;
+                c.text += '"';
                 break;
             case script_step::pause:
-                return {pc::key_answer::pause, 0};
+                c.steps.push_back(step::pause);
+                break;
             case script_step::end_now:
+                c.steps.push_back(step::quit);
+                break;
+        }
+    }
+    script = runner{};
+    script.script = std::move(c);
+}
+
+pc::key_answer script_next() {
+    if (script.waiting > 0) {
+        --script.waiting;
+        return {pc::key_answer::none_now, 0};
+    }
+    const std::string& text = script.script.text;
+    if (script.typing != std::string::npos) {
+        native_key k;
+        pc::key_for_char(text[script.typing++], k);
+        if (text[script.typing] == '"') script.typing = std::string::npos;
+        return {pc::key_answer::key, key_word(k)};
+    }
+    const std::vector<std::uint32_t>& steps = script.script.steps;
+    while (script.next < steps.size()) {
+        const std::uint32_t st = steps[script.next++];
+        switch (step::kind(st)) {
+            case step::key:
+                return {pc::key_answer::key, static_cast<std::uint16_t>(step::number(st))};
+            case step::text:
+                script.typing = step::number(st);
+                return script_next();
+            case step::shot:
+            case step::picture:
+                take_shot(step::kind(st) == step::shot,
+                          std::string(word_at(text, step::number(st))));
+                break;
+            case step::pause:
+                return {pc::key_answer::pause, 0};
+            case step::quit:
                 quit(0);
-            case script_step::wait:
-                // A read that waits ends a wait at once, and a wait of no looks is none.
-                if (reading || s.count == 0) break;
-                script.waiting = s.count - 1;
+            default:                              // a wait
+                if (step::number(st) == 0) break; // a wait of no frames is none
+                script.waiting = static_cast<long>(step::number(st)) - 1;
                 return {pc::key_answer::none_now, 0};
         }
     }

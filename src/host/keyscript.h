@@ -7,13 +7,16 @@
 //   f1 ... f10                                          function keys
 //   one printable character                             its key, with Shift where it needs it
 //   "text"                                              the key of each character of text
-//   wait N                                              the next N looks at the keyboard find none
+//   key HHHH                                            the key of this BIOS word (4 hex digits)
+//   wait N                                              N frames of time pass before the next key
 //   shot FILE                                           the screen as a 640 x 350 RGB PNG
 //   picture FILE                                        the screen as the monitor showed it
 //                                                       and F12 saves it: 640 x 480 (aspect.h)
 //   pause                                               the Pause key: the program stands
 //                                                       still until the next key, which is lost
 //   quit                                                end the program at once
+//   seed N                                              the run's seed (first word only), as
+//                                                       --seed gives it; --seed overrides it
 #pragma once
 
 #include <cstdint>
@@ -39,7 +42,10 @@ struct script_error {
     std::string what;
 };
 
-// Parses a whole script; on a fault answers false with the first fault in `error`.
+// Parses a whole script; on a fault answers false with the first fault in `error`. The seed
+// word's number goes to seed_out (-1 without one).
+bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error,
+                  int& seed_out);
 bool parse_script(std::string_view text, std::vector<script_step>& steps, script_error& error);
 
 // main, before the program runs: reads and parses the script at path ("-": standard input) and
@@ -58,14 +64,21 @@ std::vector<script_output> script_outputs();
 long script_frames();
 // The word of a fault as a message shows it: at most 40 bytes, control bytes as escapes.
 std::string shown_word(std::string_view word);
-// Makes `steps` the script the keyboard runs, from its first step (load_script, tests).
+// Makes `steps` the script the keyboard runs, from its first step, with no seed (tests).
 void use_script(std::vector<script_step> steps);
+// Parses `text` and makes it the script the keyboard runs, seed and all (load_script, the page's
+// address); on a fault answers false with one line as load_script's, `name` for the file.
+bool use_script_text(std::string text, const std::string& name, std::string& error);
+// The seed word of the script the keyboard runs; -1 without one.
+int script_seed();
+// The word a script types `word` with: the key's name, its character, or key HHHH.
+std::string script_word(std::uint16_t word);
 
 // The runtime, each time the keyboard asks for its next key (pc/machine.h): the script goes on
 // from where it stopped. Shots and quit act at once; a key is the answer and the script pauses
-// there; a wait answers none_now to this look and to the next looks that do not wait (frames and
-// the looks of a pause) until its count is used up, and ends at once at a read that waits; pause
-// answers the Pause key. Answers none_will_come when the script has run out (or none was loaded).
-pc::key_answer script_next(pc::look_kind kind);
+// there; a wait answers none_now to this question and the next ones until its count is used up,
+// one frame of time each, on every screen; pause answers the Pause key. Answers none_will_come
+// when the script has run out (or none was loaded).
+pc::key_answer script_next();
 
 } // namespace host

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -35,6 +36,11 @@ EM_JS(void, end_page, (), {
 
 EM_JS(void, count_frame, (), {
     Module.frames = (Module.frames || 0) + 1;
+});
+
+// "Save this run": the page asks for the keys taken so far as a key script.
+EM_JS(void, offer_kept_keys, (), {
+    Module.keptKeys = function() { return UTF8ToString(_brownian_kept_keys()); };
 });
 // clang-format on
 
@@ -80,14 +86,7 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         return false;
     }
     opts = r.opts;
-    std::vector<host::script_step> steps;
-    host::script_error e;
-    if (!host::parse_script(script, steps, e)) {
-        error = "keys:" + std::to_string(e.line) + ": '" + host::shown_word(e.word) + "' " + e.what;
-        return false;
-    }
-    host::use_script(std::move(steps));
-    return true;
+    return host::use_script_text(std::move(script), "keys", error);
 }
 
 // The runtime with the page's own marks around it.
@@ -101,6 +100,13 @@ void look(pc::look_kind kind) {
 void keys_done() { mark_keys_done(); }
 
 } // namespace
+
+// The keys kept so far, for the page (offer_kept_keys); valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brownian_kept_keys() {
+    static std::string text;
+    text = host::kept_keys();
+    return text.c_str();
+}
 
 int main(int argc, char** argv) {
     host::options opts;
@@ -117,6 +123,8 @@ int main(int argc, char** argv) {
     marked.look = look;
     pc::install(marked);
     host::on_keys_out(keys_done);
+    host::keep_keys();
+    offer_kept_keys();
     program_main();
     host::quit(0);
 }

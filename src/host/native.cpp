@@ -18,6 +18,7 @@
 #include "files/plot.h"
 #include "files/stats.h"
 #include "files/trace.h"
+#include "host/keysave.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/progress.h"
@@ -85,6 +86,7 @@ void check_outputs(const options& opts) {
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
     if (!opts.plot.empty()) files.push_back({"--plot", opts.plot});
+    if (!opts.save_keys.empty()) files.push_back({"--save-keys", opts.save_keys});
     if (!opts.describe.empty()) files.push_back({"--describe", opts.describe});
     const std::size_t options_end = files.size();
     for (const script_output& o : script_outputs())
@@ -145,6 +147,8 @@ void start(const options& opts) {
     on_quit(trace_close);
     if (!opts.plot.empty()) must_open(plot_open(opts.plot, error), "--plot", error);
     on_quit(plot_close);
+    if (!opts.save_keys.empty())
+        must_open(save_keys_open(opts.save_keys, error), "--save-keys", error);
     if (!opts.describe.empty()) must_open(describe_open(opts.describe, error), "--describe", error);
     on_quit(describe_close);
     keep_records(

@@ -28,6 +28,9 @@ constexpr const char* help_text =
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
     "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
     "  --plot FILE         draw the statistics of the run in FILE as an SVG picture at the end\n"
+    "  --save-keys FILE    write every key taken, with the time between keys and the seed,\n"
+    "                      as a key script that --keys FILE repeats exactly (- for standard\n"
+    "                      output)\n"
     "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
     "                      output), a block each time they change\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
@@ -69,6 +72,7 @@ constexpr path_option paths[] = {
     {"--record", "a file name", &options::record},
     {"--stats", "a file name", &options::stats},
     {"--trace", "a file name", &options::trace},
+    {"--save-keys", "a file name, or -", &options::save_keys},
     {"--describe", "a file name, or -", &options::describe},
     {"--plot", "a file name", &options::plot},
 };

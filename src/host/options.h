@@ -19,6 +19,7 @@ struct options {
     std::string stats;         // CSV path for the statistics of every frame; empty: none
     std::string trace;         // CSV path for the marked molecule of every frame; empty: none
     std::string plot;          // SVG path for the picture of the statistics at the end; empty: none
+    std::string save_keys;     // key script path for the keys taken, "-": standard output
     std::string describe;      // path for the texts the screen shows, "-" standard output
     std::string lang = "sr";   // the screens' texts: "sr" (the program's own) or "en"
 };

@@ -102,8 +102,10 @@ void present_if_changed() {
     for (int i = 0; i < 16; ++i)
         palette[i] = pc::palette_rgb(i);
     if (same_picture(page, palette)) return;
+    // The picture came now: a film times it before the display takes its time to show it.
+    const std::uint64_t came_ms = current->ticks_ms();
     if (current->present) current->present(page, palette);
-    if (film) kept.picture(page, palette, current->ticks_ms());
+    if (film) kept.picture(page, palette, came_ms);
     std::memcpy(shown_page.data(), page, shown_page.size());
     std::copy(palette, palette + 16, shown_palette);
     frame_shown = true;
@@ -180,7 +182,7 @@ void pump(int wait_ms) {
 } // namespace
 
 void start_display(const display& d, const options& opts) {
-    fixed_seed = opts.seed;
+    fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     raw_pictures = opts.raw_pictures;
     std::string error;
@@ -280,21 +282,93 @@ void look(pc::look_kind kind) {
         look_frame(kind == pc::look_kind::frame);
 }
 
+// The keys the keyboard has taken, as a key script (keep_keys): each key with the frames of time
+// before it. A frame is a look of the animation that found no key, or a frame of a script's
+// wait; the time from the last key or frame to a key taken where the program waits (a read, a
+// pause) counts as the frames it lasted at the pace.
+struct key_record {
+    bool on = false;
+    std::string text;
+    long frames = 0;           // frames since the last key
+    std::uint64_t mark_ms = 0; // when the last key or frame was
+    bool framing = false;      // the last question was an animation frame's
+    std::int64_t carried = 0;  // thousandths of a frame the waits so far were short of the time
+    bool held_frame = false;   // the last answer was a frame of a wait while paused
+};
+key_record record;
+
+std::uint64_t now_ms() { return current ? current->ticks_ms() : 0; }
+
+// The frames of time since the last key, up to now; with `taken`, the part of a frame left over
+// is carried to the next key's, so that the waits add up to the time that went by.
+long frames_since_key(bool taken) {
+    if (record.framing) return record.frames;
+    const std::int64_t fps = frames_per_s > 0 ? frames_per_s : 70;
+    // In thousandths of a frame.
+    const std::int64_t time =
+        static_cast<std::int64_t>(now_ms() - record.mark_ms) * fps + record.carried;
+    const std::int64_t frames = time < 0 ? 0 : (time + 500) / 1000;
+    if (taken) record.carried = time - frames * 1000;
+    return record.frames + static_cast<long>(frames);
+}
+
+// An answer of next_key, kept: a key or Pause, or none now for a frame of time.
+pc::key_answer noted(const pc::key_answer& a) {
+    if (!record.on || a.kind == pc::key_answer::none_will_come) return a;
+    if (a.kind == pc::key_answer::none_now) {
+        ++record.frames;
+    } else {
+        const long frames = frames_since_key(true);
+        if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
+        record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
+        record.text += '\n';
+        record.frames = 0;
+    }
+    record.mark_ms = now_ms();
+    return a;
+}
+
+// Whether the last question of a read was answered by a frame of a script's wait.
+bool read_waits = false;
+
+// A frame of time of a script's wait at a read: paced as the animation's frames are, the first
+// one frame from now.
+void wait_frame() {
+    if (!read_waits && current) frame_pace = pacer{current->ticks_ms(), 0, true, false};
+    read_waits = true;
+    look_frame(false);
+}
+
 // The keyboard's next key: first those typed on the display, then the key script's; with the
 // script run out, a display no key is typed on ends the program here, and with no display at
 // all none will come. A read that waits and a pause wait for the display's next event.
 pc::key_answer next_key(pc::look_kind kind) {
-    if (!typed_keys.empty()) return typed_keys.take();
-    const pc::key_answer a = script_next(kind);
-    if (a.kind != pc::key_answer::none_will_come) return a;
+    const bool reading = kind == pc::look_kind::read;
+    record.framing = kind == pc::look_kind::frame;
+    // The look of a pause after a frame of the script's wait was that frame's time.
+    if (record.held_frame) record.mark_ms = now_ms();
+    record.held_frame = false;
+    if (!typed_keys.empty()) {
+        read_waits = false;
+        return noted(typed_keys.take());
+    }
+    const pc::key_answer a = script_next();
+    if (a.kind == pc::key_answer::none_now && reading) {
+        wait_frame();
+        return noted(a);
+    }
+    read_waits = false;
+    record.held_frame = a.kind == pc::key_answer::none_now;
+    if (a.kind != pc::key_answer::none_will_come) return noted(a);
     if (!keys_out_told) {
         keys_out_told = true;
         if (keys_out) keys_out();
     }
     if (!current) return a;
     if (!current->types) quit(0);
-    if (kind != pc::look_kind::frame) attend(-1);
-    if (!typed_keys.empty()) return typed_keys.take();
+    if (kind == pc::look_kind::frame) return noted({pc::key_answer::none_now, 0});
+    attend(-1);
+    if (!typed_keys.empty()) return noted(typed_keys.take());
     return {pc::key_answer::none_now, 0};
 }
 
@@ -315,6 +389,21 @@ const pc::machine runtime = {look, next_key, paused, clock_s};
 const pc::machine& runtime_machine() { return runtime; }
 
 void serve() { pc::install(runtime); }
+
+void keep_keys() {
+    if (fixed_seed < 0) fixed_seed = static_cast<int>(std::time(nullptr) & 0xFFFF);
+    record = key_record{};
+    record.on = true;
+    record.mark_ms = now_ms();
+}
+
+std::string kept_keys() {
+    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
+                       std::to_string(fixed_seed) + "\n" + record.text;
+    const long frames = frames_since_key(false);
+    if (frames > 0) text += "wait " + std::to_string(frames) + "\n";
+    return text;
+}
 
 void on_keys_out(void (*fn)()) {
     keys_out = fn;

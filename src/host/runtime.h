@@ -61,6 +61,15 @@ void serve();
 // end. Null for nothing; each call makes it the next end's again (a new run of the program).
 void on_keys_out(void (*fn)());
 
+// --save-keys and the page's "Save this run", once, after start_display: from now on every key
+// the keyboard takes is kept. A run without a seed takes one from the clock now, for the whole
+// run (every shell pass seeds with it, as with --seed), so that one seed word repeats it.
+void keep_keys();
+// The keys kept so far as a key script that repeats the run: a comment, the seed word, then
+// each key (or pause) on a line of its own after the frames of time before it ("wait 35 right"),
+// and a last wait for the frames since the last key, up to now.
+std::string kept_keys();
+
 // The pace of a run of frames, measured on a display's clock.
 struct pacer {
     std::uint64_t start_ms = 0; // when the first frame of this run of frames was looked at

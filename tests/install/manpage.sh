@@ -53,6 +53,8 @@ while read -r word; do
     wait) script="wait 1" ;;
     shot) script="shot shot.png" ;;
     picture) script="picture picture.png" ;;
+    key) script="key 1c0d" ;;
+    seed) script="seed 7" ;;
     *) script=$word ;;
   esac
   printf '%s\n' "$script" >word.keys

@@ -1,0 +1,33 @@
+#include "host/keysave.h"
+
+#include "exit/exit.h"
+#include "files/output.h"
+#include "host/runtime.h"
+
+namespace host {
+
+namespace {
+
+output saved;
+
+void save_keys_close() {
+    const std::string text = kept_keys();
+    std::string error;
+    if (!output_write(saved, text.data(), text.size())) {
+        lost(output_fault(saved, saved.error));
+        output_abandon(saved);
+        return;
+    }
+    if (!output_finish(saved, error)) lost(error);
+}
+
+} // namespace
+
+bool save_keys_open(const std::string& path, std::string& error) {
+    if (!output_open(saved, path, error)) return false;
+    keep_keys();
+    on_quit(save_keys_close);
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,15 @@
+// --save-keys: the keys a run took, written as a key script (runtime.h kept_keys) through the
+// safe writer, whole when the program ends however it ends (Kraj, quit, a stop signal, the
+// window closed).
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// start(), after the display opens: makes the file at path ("-": standard output) and starts
+// keeping the keys; its clean-up writes them at the end. On a fault answers false with one line
+// in `error`.
+bool save_keys_open(const std::string& path, std::string& error);
+
+} // namespace host

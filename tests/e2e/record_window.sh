@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A lesson recorded in the window and replayed headless, under Xvfb: the window driven through
+# every screen by xdotool with real pauses between keys (the menu, the about box, the dialog with
+# a value refused and one accepted, the animation with d and t, Esc, a second run, "Kraj"), with
+# --save-keys, --stats, --trace and --record and no seed; the saved script replayed headless with
+# the same options: statistics and trace byte for byte the same, the film's pictures of every
+# screen the same, in the same order, each shown as long (within 3/100 s, see below) as in the
+# window's film, and the films as long.
+#
+#   record_window.sh BROWNIAN PNGPROBE WORKDIR
+#
+# Exit status 77 (skipped) when Xvfb or xdotool is not installed.
+set -uo pipefail
+brownian=$1 pngprobe=$2 work=$3 here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+. "$here/xsession.sh"
+command -v identify >/dev/null || { echo "no identify: install imagemagick to read films"; exit 1; }
+start_x
+
+mkdir -p window headless
+cd window
+start --save-keys saved.keys --stats st.csv --trace tr.csv --record film.gif
+# key KEY... after SECONDS: the keys, one at a time, each after that much time.
+keys() {
+  local pause=$1
+  shift
+  for k in "$@"; do sleep "$pause"; xdotool key "$k"; done
+}
+keys 1.5 Return Return                  # the about box, and back
+keys 1 Right Return                     # the dialog
+keys 0.6 Return 1 5 0 Return            # 150 molecules: "Los unos"
+keys 1.5 space
+keys 0.6 Return 2 0 Return              # 20 molecules
+keys 1 Escape Right Return              # the animation
+keys 1 d t
+keys 2 Escape                           # the menu, "DESK" highlighted again
+keys 0.6 Right Right Return             # a second run
+keys 1.5 Escape
+keys 0.6 Right Right Right Return       # "Kraj"
+ended "Kraj" 10
+cd ../headless
+timeout 120 "$brownian" --headless --keys ../window/saved.keys --stats st.csv --trace tr.csv \
+  --record film.gif || { echo "the replay failed"; exit 1; }
+cd ..
+for f in st.csv tr.csv; do
+  cmp -s "window/$f" "headless/$f" || { echo "the replay's $f differs from the window's"; fail=1; }
+done
+[ "$(wc -l <window/tr.csv)" -gt 10 ] || { echo "the window's trace is empty"; fail=1; }
+
+# Each film as its pictures (a signature each) with how long each is shown, a picture that
+# stays for several frames counted once.
+shown() {
+  convert "$1" -coalesce miff:- | identify -format "%T %#\n" - |
+    awk '$2 == last { t += $1; next } { if (NR > 1) print last, t; last = $2; t = $1 }
+         END { print last, t }'
+}
+shown window/film.gif >window.txt
+shown headless/film.gif >headless.txt
+echo "the window's film: $(wc -l <window.txt) pictures; the replay's: $(wc -l <headless.txt)"
+# The screens that wait for a key and the paused one, each shown a tenth of a second or more: the
+# same pictures in the same order, each as long within 3/100 s: a wait counts whole frames of
+# 1/70 s, so the replay's time of a key is the window's to the nearest frame (half a frame off at
+# most, the parts left over carried to the next key), and the film gives each picture whole
+# hundredths; after an animation run the window's own frames come at its real pace, the replay's
+# at exactly 1/70 s. (The film merges frames closer than 2/100 s, timed by the window's clock:
+# which of two animation frames a picture shows is the window's timing, and the statistics and
+# trace above hold what the frames were.)
+held() { awk '$2 >= 10 { print $1, $2, 3 }' "$1"; }
+held window.txt >window-held.txt
+held headless.txt >headless-held.txt
+echo "pictures shown 1/10 s or more: $(wc -l <window-held.txt) in the window, $(wc -l <headless-held.txt) in the replay"
+[ "$(wc -l <window-held.txt)" -ge 15 ] || { echo "too few screens in the window's film"; fail=1; }
+[ "$(wc -l <window-held.txt)" -eq "$(wc -l <headless-held.txt)" ] ||
+  { echo "the films hold another number of such pictures"; fail=1; }
+worst=$(paste -d' ' window-held.txt headless-held.txt | awk '{ d = $2 - $5; if (d < 0) d = -d; if (d > m) m = d } END { print m + 0 }')
+echo "the held pictures' times differ by $worst hundredths at most"
+paste -d' ' window-held.txt headless-held.txt | awk '
+  $1 != $4 { print "held picture " NR ": another picture"; bad = 1; next }
+  $2 - $5 > $3 || $5 - $2 > $3 { print "held picture " NR ": " $2 " hundredths in the window, " $5 " in the replay"; bad = 1 }
+  END { exit bad }' || fail=1
+# The films last as long, within a frame or two.
+window_cs=$(awk '{t += $2} END {print t}' window.txt)
+headless_cs=$(awk '{t += $2} END {print t}' headless.txt)
+echo "the window's film lasts $window_cs hundredths, the replay's $headless_cs"
+[ $((window_cs - headless_cs)) -le 3 ] && [ $((headless_cs - window_cs)) -le 3 ] ||
+  { echo "the films last different times"; fail=1; }
+exit $fail
