@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the changelog a Debian package carries, compressed: one entry, for this version.
 #
 #   changelog.sh VERSION "NAME <ADDRESS>" TEXT OUT.gz

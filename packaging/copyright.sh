@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the copyright file of brownian (Debian's machine-readable format): the program's own
 # files under the MIT licence of LICENSE (Debian calls it Expat), and the two fonts built into it
 # with their licences as their Debian packages state them.

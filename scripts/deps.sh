@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages brownian needs that are missing. Usage: deps.sh run|package|web|test
 # Runs apt-get (through sudo when not root) only when something is missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The licence line: every source file of the repository starts with it (scripts/spdx.sh check,
 # whose table names the folders and kinds); and on a small tree of its own, `spdx.sh add` puts
 # it where check wants it, after a first line that must stay first, changing nothing else, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: good ones, faults named in one line, --help and --version.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plot's SVG text: every text that goes into it escaped, whatever it holds; a plot of more
 // frames than points keeps a one-frame spike in its pixel column.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: text that types keys, waits, takes screenshots and quits, read before the real
 // keyboard. Words are separated by white space; # starts a comment to the end of the line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native program's start: the files a run writes checked and made, the stop signals, and the
 // window or headless display. The web page starts without any of them (main_web.cpp).
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: which display, the key script, the seed, the window's pace and size, and
 // the films and data a run leaves behind, and the language of the screens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line of a long headless run: on a terminal, one line on standard error that
 // says how far the key script has come, rewritten as it goes and erased at the end.
 #pragma once

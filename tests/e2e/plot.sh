@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # --plot: the SVG picture of a run's statistics against the statistics file of the same run
 # (plot_check.py), in both languages, for two short runs (every frame a point) and two runs of
 # 20 000 frames (each pixel column's least and greatest), at 10 000 frames and one more; a run

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A --plot picture against the statistics file of the same run.
 
    plot_check.py PLOT.svg STATS.csv LANG

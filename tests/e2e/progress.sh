@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The progress line of a long headless run: under `script` (a pseudo-terminal as standard
 # error) a run of 20 000 frames shows "brownian: frame N of 20000 (P%)[, M:SS left]" rewritten
 # in place, the frames never going back, and leaves the terminal's line blank at the end, with

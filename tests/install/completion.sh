@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The bash completion as bash-completion loads it from an installed tree: `brownian --` offers
 # exactly the options `brownian --help` prints, --lang its two languages, the file options the
 # files of their kind (and folders), the number options nothing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a DESTDIR, and what it leaves there: the files a user's system expects,
 # an installed binary that draws what the build folder's draws, a desktop entry, a software
 # centres' entry and a manual page their tools accept, the icon of a ball as the program draws

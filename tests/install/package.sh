@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package that scripts/package.sh built: its control fields, its files, its
 # dependencies (every library the binary links or loads, by the package that holds it), its
 # binary drawing what the build's own draws, and lintian's verdict (errors fail; every tag is

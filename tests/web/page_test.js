@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page in Debian's Chromium, headless, driven over the DevTools protocol, opened from
 // file://: keys typed on the DevTools keyboard, the canvas read back and compared pixel for pixel
 // with the native program's headless shots of the same seed and keys; the frames of seed 7 that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web display: the program in a page, compiled to WebAssembly. The 640 x 350 screen is drawn
 // on the page's canvas `screen`, which the page shows at 4:3; keys come from the page's keydown
 // events; every wait yields to the browser (Asyncify) and sleeps until an event or its time.

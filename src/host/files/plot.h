@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --plot: the statistics of the run as a picture, an SVG file written when the program ends:
 // the panel's three values (the mean speed, the mean kinetic energy times 10^23, the
 // temperature) against the frame, one panel each with its own scale, in the colours of their
