@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "exit/exit.h"
-#include "files/aspect.h"
+#include "files/picture.h"
 #include "files/png.h"
 #include "host/number.h"
 #include "pc/graphics.h"
@@ -320,14 +320,9 @@ void take_shot(bool raw, const std::string& path) {
     std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
     pc::convert_visual(frame.data());
     std::string error;
-    bool written = false;
-    if (raw) {
-        written = write_png(path, frame.data(), pc::screen_w, pc::screen_h, error);
-    } else {
-        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
-        stretch_rows(frame.data(), shown.data());
-        written = write_png(path, shown.data(), pc::screen_w, shown_h, error);
-    }
+    const bool written = save_picture(frame.data(), raw, [&](const pc::rgb* pixels, int w, int h) {
+        return write_png(path, pixels, w, h, error);
+    });
     if (!written) fatal("%s: %s", raw ? "shot" : "picture", error.c_str());
 }
 

@@ -45,19 +45,25 @@ EM_JS(void, offer_kept_keys, (), {
 });
 // clang-format on
 
-// The parameters the address may carry, and the options they stand for; keys is the key script
-// itself.
+// The parameters the address may carry, the options they stand for and what a bad value is told
+// in plain words; keys is the key script itself.
 struct parameter {
     std::string_view name;
     const char* option;
+    const char* when_bad;
 };
 constexpr parameter parameters[] = {
-    {"seed", "--seed"},
-    {"fps", "--fps"},
-    {"lang", "--lang"},
+    {"seed", "--seed", "The seed must be a whole number from 0 to 65535."},
+    {"fps", "--fps", "The pace, fps, must be a whole number of frames a second from 0 to 1000."},
+    {"lang", "--lang", "The language, lang, must be sr (Srpski) or en (English)."},
 };
 
-// The address's parameters as options and a key script; false with one line in `error`.
+// The most pictures (shot, picture) an address's keys may save: each is a download, and the
+// page lets them out one a second.
+constexpr std::size_t most_pictures = 20;
+
+// The address's parameters as options and a key script; false with one line in `error`, in plain
+// words.
 bool read_address(int argc, char** argv, host::options& opts, std::string& error) {
     std::vector<std::string> words = {"brownian"};
     std::string script;
@@ -72,11 +78,17 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         for (const parameter& q : parameters)
             if (q.name == name) p = &q;
         if (!p) {
-            error = "unknown parameter '" + host::shown_word(name) +
-                    "' (the address takes seed, fps, lang and keys)";
+            error = "The address has a part the page does not know, '" + host::shown_word(name) +
+                    "': it takes seed, fps, lang and keys.";
             return false;
         }
-        words.push_back(std::string(p->option) + "=" + value);
+        const std::string word = std::string(p->option) + "=" + value;
+        const char* alone[] = {"brownian", word.c_str()};
+        if (host::parse_options(2, alone).action != host::parse_result::run) {
+            error = p->when_bad;
+            return false;
+        }
+        words.push_back(word);
     }
     std::vector<const char*> args;
     for (const std::string& w : words)
@@ -87,7 +99,21 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         return false;
     }
     opts = r.opts;
-    return host::use_script_text(std::move(script), "keys", error);
+    if (!host::use_script_text(std::move(script), "keys", error)) {
+        // "keys:LINE: WHAT" in plain words.
+        const std::size_t colon = error.find(':', 5);
+        if (error.starts_with("keys:") && colon != std::string::npos)
+            error = "The keys, line " + error.substr(5, colon - 5) + ":" + error.substr(colon + 1) +
+                    ".";
+        return false;
+    }
+    const std::size_t pictures = host::script_outputs().size();
+    if (pictures > most_pictures) {
+        error = "The keys may save at most " + std::to_string(most_pictures) +
+                " pictures, one a second; these save " + std::to_string(pictures) + ".";
+        return false;
+    }
+    return true;
 }
 
 // The runtime with the page's own marks around it.

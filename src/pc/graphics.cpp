@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "private/font.h"
 
@@ -565,6 +566,21 @@ void convert_visual_plain(rgb* out) {
     const rgb* l = vga.shown.shown.data();
     for (int i = 0; i < screen_w * screen_h; ++i)
         out[i] = l[p[i]];
+}
+
+void rgb_bytes(const rgb* pixels, std::size_t count, std::uint8_t* bytes, bool alpha) {
+    const auto put = [&](auto channels) {
+        for (std::size_t n = 0; n < count; ++n, bytes += channels) {
+            bytes[0] = static_cast<std::uint8_t>(pixels[n] >> 16);
+            bytes[1] = static_cast<std::uint8_t>(pixels[n] >> 8);
+            bytes[2] = static_cast<std::uint8_t>(pixels[n]);
+            if constexpr (channels == 4) bytes[3] = 255;
+        }
+    };
+    if (alpha)
+        put(std::integral_constant<int, 4>{});
+    else
+        put(std::integral_constant<int, 3>{});
 }
 
 } // namespace pc

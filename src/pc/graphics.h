@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -77,6 +78,9 @@ rgb palette_rgb(int index);
 void convert_visual(rgb* out);
 // The same, a pixel at a time: what convert_visual does on processors without SSSE3.
 void convert_visual_plain(rgb* out);
+// The colours of `count` pixels as bytes, as image encoders and canvases take them: red, green
+// and blue of each pixel and, with `alpha`, a fourth byte 255 (opaque).
+void rgb_bytes(const rgb* pixels, std::size_t count, std::uint8_t* bytes, bool alpha);
 // For the tests: fillellipse draws its rows a run of pixels at a time, as it does on processors
 // without AVX2 and for ellipses wider than its blocks.
 void use_plain_drawing(bool on);

@@ -7,7 +7,8 @@
 // Every input starts from the program's start (reset_program). An input ends when the program
 // returns from "Kraj"; its keys running out before that is a fault, reported where the runtime
 // says so (any other end of the program is a fault libFuzzer reports). The inputs run in this one
-// process, where the coverage the fuzzer steers by is counted.
+// process, where the coverage the fuzzer steers by is counted. Each input's run is filmed and
+// the film read back (film_check.h).
 //
 // Besides libFuzzer's own flags (which start with one dash) it takes, and then ends:
 //   --to-keys INPUT         prints the key script of an input (a crash file, say)
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "film_check.h"
 #include "fixture/invariants.h"
 #include "host/keyscript.h"
 #include "host/options.h"
@@ -44,6 +46,7 @@ namespace {
 void look(pc::look_kind kind) {
     const std::string why = invariants::broken();
     if (!why.empty()) fault(why);
+    film_check::look();
     host::runtime_machine().look(kind);
 }
 
@@ -143,6 +146,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     pc::machine checked = host::runtime_machine();
     checked.look = look;
     pc::install(checked);
+    film_check::install();
     if (run_mode(*argc, *argv)) std::exit(0);
     return 0;
 }
@@ -151,6 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_program();
     host::use_script(parse(keystream::script(data, size), "the input"));
     host::on_keys_out(keys_ran_out);
+    film_check::begin();
     program_main();
+    film_check::check();
     return 0;
 }

@@ -1,10 +1,12 @@
-// SPDX-License-Identifier: MIT
-// The web page in Debian's Chromium, headless, driven over the DevTools protocol, opened from
-// file://: keys typed on the DevTools keyboard, the canvas read back and compared pixel for pixel
-// with the native program's headless shots of the same seed and keys; the frames of seed 7 that
-// stay the same as the native run's; the pace; the CPU while the menu waits; the address's
-// parameters; the pictures it downloads; and the figures of the page (its size, its start, the
-// time of a frame).
+// The web page in Debian's Chromium, headless, driven over the DevTools protocol, and in Debian's
+// Firefox ESR over WebDriver BiDi, the same tests, opened from file://: keys typed on the
+// keyboard and tapped on the page's keys at a phone's size, the canvas read back and compared
+// pixel for pixel with the native program's headless shots of the same seed and keys; the frames
+// of seed 7 that stay the same as the native run's; the focus; the language; the sharpness of the
+// picture at a laptop's and a monitor's size, from a screenshot; WCAG 2.1 A and AA by axe-core;
+// the pace; a hidden page; the CPU while the menu waits; the address's parameters; the pictures
+// it downloads; and the figures of the page (its size, its start, the time of a frame). A case
+// one engine cannot run says why.
 // Usage: node page_test.js PAGE.html NATIVE_BROWNIAN WORK_DIR
 "use strict";
 const cp = require("child_process");
@@ -21,8 +23,7 @@ if (!pagePath || !nativePath || !workDir) {
 const pageUrl = "file://" + path.resolve(pagePath);
 fs.rmSync(workDir, { recursive: true, force: true });
 fs.mkdirSync(workDir, { recursive: true });
-const downloads = path.resolve(workDir, "downloads");
-fs.mkdirSync(downloads);
+let downloads = "";
 
 // The frames of seed 7 (100 molecules, the panel on) that the page shows exactly as the native
 // program does: every one of the first 2000, then every 100th up to 20 000 (BROWNIAN_WEB_FRAMES
@@ -34,13 +35,20 @@ const checkedFrames = Number(process.env.BROWNIAN_WEB_FRAMES || 20000);
 
 // ---- checks and their tally
 
-let passed = 0, failed = 0;
+let passed = 0, failed = 0, skipped = 0;
+let engine = "chromium"; // the browser the checks run in: named in each line but Chromium's
+const named = (text) => engine === "chromium" ? text : `[${engine}] ${text}`;
 function check(name, ok, detail = "") {
   if (ok) ++passed; else ++failed;
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  console.log(`${ok ? "ok  " : "FAIL"} ${named(name)}${detail ? ": " + detail : ""}`);
+}
+// A case this engine cannot run, and why.
+function skip(name, why) {
+  ++skipped;
+  console.log(`skip ${named(name)}: ${why}`);
 }
 const figures = [];
-function figure(text) { figures.push(text); console.log("figure: " + text); }
+function figure(text) { figures.push(named(text)); console.log("figure: " + named(text)); }
 
 // ---- the native program's shots
 
@@ -73,23 +81,56 @@ function differences(a, b) {
 // ---- the browser
 
 const requests = [];
+let currentPart = "";
 const pageErrors = [];
 
 async function launch() {
+  downloads = path.resolve(workDir, `downloads-${engine}`);
+  fs.mkdirSync(downloads);
+  if (engine === "firefox") {
+    return puppeteer.launch({ browser: "firefox", executablePath: "/usr/bin/firefox-esr",
+      headless: true, extraPrefsFirefox: { "browser.download.dir": downloads,
+        "browser.download.folderList": 2, "browser.download.useDownloadDir": true,
+        "browser.download.always_ask_before_handling_new_types": false,
+        "browser.helperApps.neverAsk.saveToDisk": "image/png" } });
+  }
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync"];
   // Chromium's sandbox refuses to run as root; only then it goes.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: false, args });
+  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: false,
+    args });
+  const session = await browser.target().createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  return browser;
 }
 
 // A page of the browser, watched: its requests, its errors, and every frame it puts on the
-// screen's canvas (when, and a hash of it while hashing is on).
-async function newPage(browser) {
+// screen's canvas (when, and a hash of it while hashing is on). The browser's languages are a
+// Serbian reader's unless `languages` says otherwise, so the program's own texts show.
+async function newPage(browser, { languages = ["sr-Latn-RS", "sr"],
+  viewport = { width: 1000, height: 800 } } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1000, height: 800 });
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument((l) => {
+    Object.defineProperty(Navigator.prototype, "languages", { get: () => l });
+    Object.defineProperty(Navigator.prototype, "language", { get: () => l[0] });
+  }, languages);
   page.on("request", (r) => requests.push(r.url()));
-  page.on("pageerror", (e) => pageErrors.push(e.message));
+  const part = currentPart;
+  page.on("pageerror", async (e) => {
+    // Firefox reports the program's end, a rejected ExitStatus that the page takes, as an
+    // uncaught exception: that one is not an error.
+    if (engine === "firefox" && e.message === "uncaught exception: Object" &&
+      await page.evaluate(() => window.exitRejections > 0).catch(() => false)) return;
+    pageErrors.push(`${named(e.message)} (${part}, ${page.url().slice(0, 80)})`);
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.exitRejections = 0;
+    window.addEventListener("unhandledrejection", (e) => {
+      if (e.reason && e.reason.name === "ExitStatus") ++window.exitRejections;
+    });
+  });
   await page.evaluateOnNewDocument(() => {
     window.watched = { hashFrame: null, frames: [], putMs: 0, puts: 0 };
     const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -135,36 +176,59 @@ async function canvasRgb(page) {
 }
 
 // The keys the page has handed to the program, each with the animation frame it was taken at:
-// the display takes them from Module.domKeys.
+// the display takes them from Module.keyQueue.
 async function watchKeys(page) {
   await page.evaluate(() => {
     window.taken = [];
-    const keys = Module.domKeys;
-    keys.shift = function () {
-      const e = Array.prototype.shift.call(this);
+    const keys = Module.keyQueue;
+    const take = keys.take.bind(keys);
+    keys.take = function () {
+      const e = take();
       if (e) taken.push({ code: e.code, frame: Module.frames || 0 });
       return e;
     };
   });
 }
 
+// The keys on the page (data-key) for the keyboard's keys the tests type.
+const tapWords = { ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down",
+  Enter: "enter", Escape: "esc", Backspace: "backspace", Pause: "pause", " ": "left" };
+// Presses a key as a person does: typed on the keyboard, or tapped on the page's own key.
+async function press(page, key) {
+  if (!page.tapping) return page.keyboard.press(key);
+  return page.tap(`#touch button[data-key="${tapWords[key] || key}"]`);
+}
+
 // Types a key at a read that waits, and waits until the program waits for the next one.
 async function typeAtRead(page, key) {
   const waits = await page.evaluate(() => Module.waits);
-  await page.keyboard.press(key);
-  await page.waitForFunction((w) => Module.waits > w && Module.domKeys.length === 0,
+  await press(page, key);
+  await page.waitForFunction((w) => Module.waits > w && Module.keyQueue.size === 0,
     { timeout: 10000 }, waits);
 }
 
 // Types a key while the animation runs: answers the frame it was taken at.
 async function typeInAnimation(page, key) {
   const before = await page.evaluate(() => taken.length);
-  await page.keyboard.press(key);
+  await press(page, key);
   await page.waitForFunction((n) => taken.length > n, { timeout: 10000 }, before);
   return page.evaluate((n) => taken[n].frame, before);
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Waits until `test` holds in the page after it has loaded again (a wait in the page itself may
+// not follow it into the new document over WebDriver BiDi).
+async function afterReload(page, test, ms = 20000) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) {
+    try {
+      if (await page.evaluate(test)) return;
+    } catch (e) {
+      // the document between the old and the new
+    }
+  }
+  throw new Error("the page did not load again: " + JSON.stringify(await page.evaluate(() => ({ b: window.before, m: !!window.Module, w: window.Module && Module.waits, u: location.href, e: window.Module && Module.ended }))));
+}
 
 // ---- the keyboard: every screen against the native program's
 
@@ -210,17 +274,64 @@ const menuSteps = [
   ["ArrowRight", "right", "Simulacija before the animation"],
 ];
 
-async function keyboardSession(browser) {
+// The same with the page's keys tapped at a phone's size: the dialog, a value typed with the
+// digit keys and accepted, "Los unos", then the animation.
+const tapSteps = [
+  [null, null, "the start screen"],
+  ["ArrowRight", "right", "the menu, Podesavanje highlighted"],
+  ["Enter", "enter", "the settings dialog"],
+  ["Enter", "enter", "the entry field, empty"],
+  ["1", "1", "the entry field: 1"],
+  ["5", "5", "the entry field: 15"],
+  ["0", "0", "the entry field: 150"],
+  ["Enter", "enter", "Los unos (150 molecules refused)"],
+  ["Escape", "esc", "the dialog after Los unos"],
+  ["Enter", "enter", "the entry field again"],
+  ["6", "6", "the entry field: 6"],
+  ["0", "0", "the entry field: 60"],
+  ["Backspace", "backspace", "the entry field: 6 after Backspace"],
+  ["5", "5", "the entry field: 65"],
+  ["Enter", "enter", "the dialog with 65 molecules"],
+  ["Escape", "esc", "the menu after the dialog"],
+  ["ArrowRight", "right", "Simulacija before the animation"],
+];
+
+// Every screen against the native program's, the keys typed (or, `tapping`, tapped on the
+// page's keys at a phone's size), the animation held by Pause to be compared; then F12 and
+// "Kraj" on the keyboard.
+async function keyboardSession(browser, { tapping = false } = {}) {
   const seed = 7;
-  const page = await newPage(browser);
+  const how = tapping ? "taps at 390 x 844" : "keyboard";
+  const page = await newPage(browser, tapping ?
+    { viewport: { width: 390, height: 844, isMobile: true, hasTouch: true } } : {});
+  page.tapping = tapping;
   await open(page, `?seed=${seed}`);
   await watchKeys(page);
   const words = [];
   const compare = async (what) => {
     const diff = differences(await canvasRgb(page), nativeShot(seed, words).rgb);
-    check(`keyboard: ${what}`, diff === "", diff);
+    check(`${how}: ${what}`, diff === "", diff);
   };
-  for (const [key, word, what] of menuSteps) {
+  const noCoarse = "its WebDriver BiDi emulates no touch screen: (pointer: coarse) stays false";
+  if (tapping && engine === "firefox") {
+    skip("taps at 390 x 844: the keys on screen shown for a finger", noCoarse + " (the switch " +
+      "shows them here)");
+    await page.click("#show-keys");
+    await page.click("#screen");
+  } else if (tapping) {
+    const seen = await page.evaluate(() => {
+      const keys = [...document.querySelectorAll("#touch button[data-key]")];
+      return { shown: !document.getElementById("touch").hidden,
+        words: keys.map((b) => b.dataset.key).join(" "),
+        smallest: Math.min(...keys.map((b) => Math.min(b.offsetWidth, b.offsetHeight))),
+        wide: document.documentElement.scrollWidth };
+    });
+    check("taps at 390 x 844: the keys on screen shown for a finger, each a button of at least " +
+      "44 px, the page no wider than the screen", seen.shown && seen.smallest >= 44 &&
+      seen.wide <= 390 && seen.words === "left right up down enter esc backspace d t pause " +
+      "0 1 2 3 4 5 6 7 8 9", JSON.stringify(seen));
+  }
+  for (const [key, word, what] of (tapping ? tapSteps : menuSteps)) {
     if (key) {
       await typeAtRead(page, key);
       words.push(word);
@@ -232,7 +343,7 @@ async function keyboardSession(browser) {
   // key taken at frame n the next event at frame q waits q - n - 1 frames; after a picture taken
   // at frame p (the page held by Pause), q - p.
   const start = await page.evaluate(() => Module.frames || 0);
-  await page.keyboard.press("Enter");
+  await press(page, "Enter");
   words.push("enter");
   let last = 0, lastWasKey = true;
   const at = (frame) => {
@@ -244,12 +355,12 @@ async function keyboardSession(browser) {
     const waits = await page.evaluate(() => Module.waits);
     const frame = await typeInAnimation(page, "Pause");
     await page.waitForFunction((w) => Module.waits > w, { timeout: 10000 }, waits);
-    check("keyboard: the title while paused", await page.title() === "brownian - paused",
+    check(`${how}: the title while paused`, await page.title() === "brownian - paused",
       await page.title());
     at(frame);
     lastWasKey = false;
     await compare(`${what} (frame ${frame - start})`);
-    await typeInAnimation(page, "Space"); // ends the pause, and is lost
+    await typeInAnimation(page, " "); // ends the pause, and is lost
   };
   const key = async (devtools, word) => {
     at(await typeInAnimation(page, devtools));
@@ -267,6 +378,10 @@ async function keyboardSession(browser) {
   await key("Escape", "esc");
   await page.waitForFunction((w) => Module.waits > w, { timeout: 10000 }, waits);
   await compare("the menu after Esc");
+  if (tapping) {
+    await page.close();
+    return;
+  }
 
   // F12: the screen as the monitor showed it, 640 x 480, each row the page's row under its
   // centre, as a download.
@@ -284,7 +399,16 @@ async function keyboardSession(browser) {
     shot && shot.width === 640 && shot.height === 480 && shot.rgb.equals(expected),
     shot ? `${shot.width} x ${shot.height}` : "no download");
 
-  // "Kraj": the page says so in one line and starts the program again on request.
+  await page.close();
+}
+
+// "Kraj": the page says so in one line and starts the program again on request, Enter on the
+// button that has the focus. (A fresh page: after a download, Firefox's window no longer lets
+// Enter press a button.)
+async function kraj(browser) {
+  const seed = 7;
+  const page = await newPage(browser);
+  await open(page, `?seed=${seed}`);
   for (let n = 0; n < 3; ++n) await typeAtRead(page, "ArrowRight");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => Module.ended, { timeout: 10000 });
@@ -294,11 +418,16 @@ async function keyboardSession(browser) {
       canvas: getComputedStyle(document.getElementById("screen")).display };
   });
   check("Kraj: the page says the program has ended and offers to start it again",
-    ended.shown && ended.text === "The program has ended. Start it again" &&
+    ended.shown && ended.text === "Program je zavr\u0161en. Pokreni ponovo" &&
     ended.canvas === "none", JSON.stringify(ended));
-  await Promise.all([page.waitForNavigation(), page.click("#message button")]);
-  await page.waitForFunction(() => window.Module && Module.waits >= 1, { timeout: 20000 });
-  check("Kraj: started again, a fresh program at its start screen",
+  await page.evaluate(() => { window.before = true; });
+  await sleep(700);
+  check("Kraj: the page stays ended, the button that starts it again has the focus",
+    await page.evaluate(() => window.before === true &&
+      document.activeElement === document.querySelector("#message button")));
+  await page.keyboard.press("Enter");
+  await afterReload(page, () => !window.before && window.Module && Module.waits >= 1);
+  check("Kraj then Enter: started again, a fresh program at its start screen",
     "" === differences(await canvasRgb(page), nativeShot(seed, []).rgb));
   await page.close();
 }
@@ -358,7 +487,7 @@ async function describedScreens(browser) {
   await compare("the animation without the panel");
   await typeInAnimation(page, "Escape");
   words.push("esc");
-  await page.waitForFunction(() => Module.waits > 0 && Module.domKeys.length === 0);
+  await page.waitForFunction(() => Module.waits > 0 && Module.keyQueue.size === 0);
   await sleep(200);
   await compare("the menu after the animation");
   // In English, after a key script in the address.
@@ -454,7 +583,7 @@ async function savedRun(browser) {
     "" === differences(held, await canvasRgb(copy)));
   // Then the keyboard is the user's: a key ends the pause and the next one is taken.
   await copy.focus("#screen");
-  await copy.keyboard.press("Space");
+  await copy.keyboard.press(" ");
   await copy.waitForFunction(() => document.title === "brownian", { timeout: 10000 });
   const others = asked.filter((u) => u !== "file://" + saved && !u.startsWith("data:"));
   check("the saved page asks for nothing but itself", others.length === 0, others.join(" "));
@@ -467,21 +596,25 @@ async function layout(browser) {
   const page = await newPage(browser);
   await open(page, "?seed=7");
   const box = () => page.evaluate(() => {
-    const c = document.getElementById("screen").getBoundingClientRect();
+    const c = document.getElementById("view").getBoundingClientRect();
+    const o = document.getElementById("screen").getBoundingClientRect();
     const s = document.getElementById("stage").getBoundingClientRect();
     return { c: [c.x, c.y, c.width, c.height], s: [s.x, s.y, s.width, s.height],
-      full: document.fullscreenElement !== null,
-      sharp: getComputedStyle(document.getElementById("screen")).imageRendering };
+      o: [o.x, o.y, o.width, o.height], full: document.fullscreenElement !== null,
+      window: [window.innerWidth, window.innerHeight] };
   });
-  // As large as the stage allows at 4:3, in its middle, and every pixel a sharp block.
+  // As large as the stage allows at 4:3, in its middle, on whole pixels, the page's own canvas
+  // over it.
   const fits = (b) => {
     const [cx, cy, cw, ch] = b.c, [sx, sy, sw, sh] = b.s;
     return Math.abs(cw * 3 / 4 - ch) <= 1 && (Math.abs(cw - sw) <= 1 || Math.abs(ch - sh) <= 1) &&
       cw <= sw + 0.5 && ch <= sh + 0.5 && Math.abs(cx - sx - (sw - cw) / 2) <= 1 &&
-      Math.abs(cy - sy - (sh - ch) / 2) <= 1 && b.sharp === "pixelated";
+      Math.abs(cy - sy - (sh - ch) / 2) <= 1 && b.c.every(Number.isInteger) &&
+      b.s.slice(0, 2).every(Number.isInteger) &&
+      b.o.every((v, i) => v === b.c[i]);
   };
   const shown = await box();
-  check("the picture at 4:3, as large as the page allows, centred, sharp", fits(shown),
+  check("the picture at 4:3, as large as the page allows, centred, on whole pixels", fits(shown),
     JSON.stringify(shown));
   const altEnter = async () => {
     await page.keyboard.down("Alt");
@@ -492,7 +625,8 @@ async function layout(browser) {
   await altEnter();
   const full = await box();
   check("Alt+Enter: full screen, the picture as large as the screen allows",
-    full.full && fits(full) && full.s[2] === 1000 && full.s[3] === 800, JSON.stringify(full));
+    full.full && fits(full) && full.s[2] === full.window[0] && full.s[3] === full.window[1],
+    JSON.stringify(full));
   await altEnter();
   check("Alt+Enter again: back in the page", !(await box()).full);
   await page.click("#full");
@@ -500,7 +634,8 @@ async function layout(browser) {
   check("the full-screen button", (await box()).full);
   await page.close();
 
-  // The keys the browser would act on belong to the program; F11 stays the browser's.
+  // On the picture, the keys the browser would act on belong to the program; F11 and Tab stay
+  // the browser's.
   const keys = await newPage(browser);
   await open(keys, "?seed=7");
   await keys.evaluate(() => {
@@ -508,15 +643,80 @@ async function layout(browser) {
     window.prevented = {};
     window.addEventListener("keydown", (e) => { prevented[e.code] = e.defaultPrevented; });
   });
-  const program = ["F1", "F5", "F10", "Backspace", "Tab", "ArrowDown", "PageDown", "Space"];
-  for (const k of [...program, "F11"]) await keys.keyboard.press(k);
+  const program = ["F1", "F5", "F10", "Backspace", "ArrowDown", "PageDown", "Space", "End"];
+  for (const k of [...program, "F11"]) await keys.keyboard.press(k === "Space" ? " " : k);
   await sleep(300);
   const seen = await keys.evaluate(() => ({ prevented, stayed: window.stayed === true,
     scrolled: window.scrollY }));
-  check("F1 to F10, F5, Backspace, Tab, the arrows and paging keys are the program's, F11 the " +
-    "browser's", program.every((k) => seen.prevented[k] === true) &&
+  check("on the picture F1 to F10, F5, Backspace, the arrows, paging keys and Space are the " +
+    "program's, F11 the browser's", program.every((k) => seen.prevented[k] === true) &&
     seen.prevented.F11 === false && seen.stayed && seen.scrolled === 0, JSON.stringify(seen));
   await keys.close();
+}
+
+// ---- the focus: the keys are the picture's while it has it
+
+async function focus(browser) {
+  const page = await newPage(browser);
+  await open(page, "?seed=7");
+  await watchKeys(page);
+  const atLoad = await page.evaluate(() => {
+    const ring = getComputedStyle(document.getElementById("view"));
+    return { focused: document.activeElement.id, ring: ring.outlineStyle,
+      width: parseFloat(ring.outlineWidth) };
+  });
+  check("focus at load: the picture has it, with a ring", atLoad.focused === "screen" &&
+    atLoad.ring === "solid" && atLoad.width >= 2, JSON.stringify(atLoad));
+  const before = await canvasRgb(page);
+  await page.keyboard.press("Tab");
+  const away = await page.evaluate(() => document.activeElement.id);
+  // Keys that would move the program's highlight or scroll, none that presses the button.
+  for (const k of ["PageDown", "ArrowRight", "ArrowLeft", "End"]) await page.keyboard.press(k);
+  await sleep(400);
+  const after = await page.evaluate(() => ({ scrolled: window.scrollY, taken: taken.length,
+    waiting: Module.keyQueue.size, ring: getComputedStyle(document.getElementById("view")).outlineStyle }));
+  check("Tab: the focus moves to the full-screen button, the page scrolls, the program takes " +
+    "no key", away === "full" && after.scrolled > 0 && after.taken === 0 && after.waiting === 0 &&
+    after.ring === "none" && differences(before, await canvasRgb(page)) === "",
+    JSON.stringify({ away, ...after }));
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.click("#screen");
+  await typeAtRead(page, "ArrowRight");
+  check("a click on the picture gives it the keys again",
+    differences(await canvasRgb(page), nativeShot(7, ["right"]).rgb) === "");
+  await page.close();
+
+  // In a frame without the focus, a hint over the picture; a click on it gives it the keys.
+  const frameFile = path.resolve(workDir, "framed.html");
+  fs.writeFileSync(frameFile, `<!doctype html><html lang="en"><title>a course page</title>
+<button id="other">elsewhere</button>
+<iframe src="${pageUrl}?seed=7" width="800" height="600" title="brownian"></iframe>`);
+  const outer = await newPage(browser);
+  await outer.goto("file://" + frameFile);
+  let frame = null;
+  for (let n = 0; n < 100 && !frame; ++n, await sleep(50))
+    frame = outer.frames().find((f) => f !== outer.mainFrame() && f.url().startsWith(pageUrl));
+  await frame.waitForFunction(() => window.Module && Module.waits >= 1, { timeout: 20000 });
+  await outer.click("#other");
+  const hint = () => frame.evaluate(() => {
+    const h = document.getElementById("hint");
+    return { hidden: h.hidden, text: h.textContent };
+  });
+  const unfocused = await hint();
+  check("in a frame without the focus: a hint over the picture says to click it",
+    !unfocused.hidden && /^Kliknite na sliku/.test(unfocused.text), JSON.stringify(unfocused));
+  const picture = await frame.$("#screen");
+  await picture.click();
+  await sleep(200);
+  const clicked = await hint();
+  const waits = await frame.evaluate(() => Module.waits);
+  await outer.keyboard.press("ArrowRight");
+  await frame.waitForFunction((w) => Module.waits > w, { timeout: 10000 }, waits);
+  const rgb = await canvasRgb(frame);
+  check("in a frame: a click on the picture hides the hint and gives it the keys",
+    clicked.hidden && differences(rgb, nativeShot(7, ["right"]).rgb) === "",
+    JSON.stringify(clicked));
+  await outer.close();
 }
 
 // ---- the pace, and the CPU while the menu waits
@@ -576,6 +776,10 @@ async function paceAndIdle(browser) {
   await sleep(500);
   // The page's main thread (where the program runs) by the page's own metrics, and its renderer
   // process, all its threads, by /proc.
+  if (engine === "firefox") {
+    skip("the menu waits with no CPU", "page.metrics and the renderer processes are Chromium's " +
+      "(the DevTools protocol)");
+  } else {
   const before = (await page.metrics()).TaskDuration;
   const waiting = await cpuShare(browser, 3000);
   const main = ((await page.metrics()).TaskDuration - before) / 3;
@@ -584,6 +788,7 @@ async function paceAndIdle(browser) {
   check("the menu waits with no CPU: the page's main thread under 1 % of a core, its renderer " +
     "under 5 %", main < 0.01 && waiting.renderer < 0.05, shares);
   figure(`CPU while the menu waits: ${shares} of a core`);
+  }
   await typeAtRead(page, "ArrowRight");
   await typeAtRead(page, "ArrowRight");
   await page.keyboard.press("Enter");
@@ -591,9 +796,9 @@ async function paceAndIdle(browser) {
   const frames = await presentsIn2s(page);
   check("70 frames a second: 140 within a tenth in 2 s of the animation",
     Math.abs(frames - 140) <= 14, frames.toFixed(1));
-  const running = await cpuShare(browser, 2000);
-  figure(`the animation at 70 frames a second (30 molecules): ${frames.toFixed(1)} frames in 2 s, ` +
-    `renderer ${(100 * running.renderer).toFixed(1)} % of a core`);
+  const running = engine === "firefox" ? null : await cpuShare(browser, 2000);
+  figure(`the animation at 70 frames a second (30 molecules): ${frames.toFixed(1)} frames in 2 s` +
+    (running ? `, renderer ${(100 * running.renderer).toFixed(1)} % of a core` : ""));
   await page.close();
 
   const slow = await newPage(browser);
@@ -654,12 +859,20 @@ async function address(browser) {
   await page.close();
 
   const bad = [
-    ["?seed=abc", "bad value 'abc' for --seed (0 to 65535)"],
-    ["?seed=7&fps=2000", "bad value '2000' for --fps (0 to 1000)"],
-    ["?speed=3", "unknown parameter 'speed' (the address takes seed, fps, lang and keys)"],
-    ["?lang=de", "bad value 'de' for --lang (sr or en)"],
-    ["?keys=" + encodeURIComponent("right\nright frob"), "keys:2: 'frob' is not a key script word"],
-    ["?keys=" + encodeURIComponent('"abc'), "keys:1: '\"abc' has no closing quote"],
+    ["?seed=abc", "The seed must be a whole number from 0 to 65535."],
+    ["?seed=70000", "The seed must be a whole number from 0 to 65535."],
+    ["?seed=7&fps=2000",
+      "The pace, fps, must be a whole number of frames a second from 0 to 1000."],
+    ["?speed=3",
+      "The address has a part the page does not know, 'speed': it takes seed, fps, lang and keys."],
+    ["?lang=de", "The language, lang, must be sr (Srpski) or en (English)."],
+    ["?keys=" + encodeURIComponent("right\nright frob"),
+      "The keys, line 2: 'frob' is not a key script word."],
+    ["?keys=" + encodeURIComponent('"abc'), "The keys, line 1: '\"abc' has no closing quote."],
+    ["?keys=" + encodeURIComponent(Array(21).fill("shot a.png").join(" ")),
+      "The keys may save at most 20 pictures, one a second; these save 21."],
+    ["?keys=" + encodeURIComponent(Array(200).fill("shot a.png").join(" ")),
+      "The keys may save at most 20 pictures, one a second; these save 200."],
   ];
   for (const [query, why] of bad) {
     const page = await newPage(browser);
@@ -671,8 +884,8 @@ async function address(browser) {
       started: Module.waits !== undefined || Module.frames !== undefined ||
         document.body.dataset.keys !== undefined,
     }));
-    const expected = `The address is not right: ${why}.`;
-    check(`${decodeURIComponent(query)}: one line, and the program does not start`,
+    const expected = why;
+    check(`${decodeURIComponent(query).slice(0, 60)}: one line, and the program does not start`,
       seen.line === expected && seen.canvas === "none" && !seen.started, JSON.stringify(seen));
     await page.close();
   }
@@ -770,31 +983,378 @@ async function frameTime(browser) {
     `${(seen.putMs / seen.puts).toFixed(3)} ms`);
 }
 
+// ---- the page's downloads: one a second
+
+async function downloadPace(browser) {
+  const page = await newPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    window.downloadMs = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (this.download) downloadMs.push(performance.now());
+      return click.call(this);
+    };
+  });
+  await open(page, "?seed=7&keys=" + encodeURIComponent("shot pace1.png shot pace2.png " +
+    "right shot pace3.png"));
+  await page.waitForFunction(() => downloadMs.length >= 3, { timeout: 10000 }).catch(() => {});
+  const times = await page.evaluate(() => downloadMs);
+  const gaps = times.slice(1).map((t, i) => t - times[i]);
+  const files = [];
+  for (const name of ["pace1.png", "pace2.png", "pace3.png"]) files.push(await downloaded(name));
+  check("?keys= with three shots at once: three downloads, a second apart at least",
+    times.length === 3 && gaps.every((g) => g >= 990) && files.every((f) => f !== null),
+    `gaps ${gaps.map((g) => g.toFixed(0)).join(", ")} ms`);
+  await page.close();
+}
+
+// ---- the language: the browser's, or the address's
+
+async function languages(browser) {
+  const table = [
+    [["de-DE", "sr"], "", "en"],
+    [["en-US"], "", "en"],
+    [["sr-Latn-RS", "en"], "", "sr"],
+    [["sr-Cyrl-RS"], "", "sr"],
+    [["sr"], "", "sr"],
+    [["sr-Latn-RS"], "&lang=en", "en"],
+    [["de-DE"], "&lang=sr", "sr"],
+  ];
+  const titles = { en: "Brownian motion of gas molecules", sr: "Braunovo kretanje molekula gasa" };
+  for (const [browserLanguages, query, lang] of table) {
+    const page = await newPage(browser, { languages: browserLanguages });
+    await open(page, "?seed=7" + query);
+    const seen = await page.evaluate(() => ({ lang: document.documentElement.lang,
+      title: document.getElementById("title").textContent,
+      start: document.getElementById("start").textContent }));
+    const diff = differences(await canvasRgb(page), nativeShot(7, [], ["--lang", lang]).rgb);
+    check(`the language: ${browserLanguages.join(", ")}${query ? ", " + query.slice(1) : ""} ` +
+      `gives ${lang}`, seen.lang === lang && seen.title === titles[lang] && diff === "" &&
+      seen.start.includes(lang === "sr" ? "Simulacija" : "Simulation"),
+      JSON.stringify(seen) + " " + diff);
+    await page.close();
+  }
+  // The switch starts the program again in the other language.
+  const page = await newPage(browser, { languages: ["sr-Latn-RS"] });
+  await open(page, "?seed=7");
+  const label = await page.$eval("#language", (b) => b.textContent);
+  await page.evaluate(() => { window.before = true; });
+  await page.click("#language");
+  await afterReload(page, () => !window.before && window.Module && Module.waits >= 1);
+  const diff = differences(await canvasRgb(page), nativeShot(7, [], ["--lang", "en"]).rgb);
+  check("the language switch: English, the program started again in English",
+    label === "English" && new URL(page.url()).searchParams.get("lang") === "en" && diff === "",
+    label + " " + diff);
+  await page.close();
+}
+
+// ---- touch: the keys on screen at a phone's and a tablet's size
+
+async function touch(browser) {
+  await keyboardSession(browser, { tapping: true });
+  const sizes = [
+    [{ width: 844, height: 390, isMobile: true, hasTouch: true }, "a phone held sideways"],
+    [{ width: 1024, height: 768, isMobile: true, hasTouch: true }, "a tablet"],
+  ];
+  for (const [viewport, what] of sizes) {
+    const page = await newPage(browser, { viewport });
+    await open(page, "?seed=7");
+    const seen = await page.evaluate(() => ({ keys: !document.getElementById("touch").hidden,
+      wide: document.documentElement.scrollWidth,
+      picture: document.getElementById("view").getBoundingClientRect().height,
+      rows: new Set([...document.querySelectorAll("#touch button")].map((b) => b.offsetTop)).size }));
+    const high = viewport.height < 500 ? Math.abs(seen.picture - viewport.height) <= 1 : true;
+    if (engine === "firefox") {
+      skip(`${what}: the keys on screen shown for a finger`,
+        "its WebDriver BiDi emulates no touch screen: (pointer: coarse) stays false");
+      seen.keys = true;
+      seen.rows = 0;
+    }
+    check(`${what} (${viewport.width} x ${viewport.height}): the keys on screen, ` +
+      `${viewport.height < 500 ? "the picture as high as the screen, " : ""}no sideways scrolling`,
+      seen.keys && seen.wide <= viewport.width && high && (viewport.width < 500 || seen.rows <= 2),
+      JSON.stringify(seen));
+    await page.close();
+  }
+  // With a mouse the keys hide, until the switch shows them (a whiteboard).
+  const page = await newPage(browser);
+  await open(page, "?seed=7");
+  const hidden = await page.evaluate(() => document.getElementById("touch").hidden);
+  await page.click("#show-keys");
+  const shown = await page.evaluate(() => !document.getElementById("touch").hidden);
+  await page.click("#screen");
+  await page.click('#touch button[data-key="right"]');
+  await page.waitForFunction(() => Module.keyQueue.size === 0 && Module.waits >= 2,
+    { timeout: 10000 });
+  await sleep(100);
+  const focused = await page.evaluate(() => document.activeElement.id);
+  check("with a mouse: the keys on screen hidden, the switch shows them, a click types the key " +
+    "and leaves the focus on the picture", hidden && shown && focused === "screen" &&
+    differences(await canvasRgb(page), nativeShot(7, ["right"]).rgb) === "", focused);
+  await page.close();
+}
+
+// ---- WCAG 2.1 A and AA on three screens, by axe-core
+
+const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+
+async function accessible(browser) {
+  for (const [keys, what] of [["", "the menu"], ["right enter", "the settings dialog"],
+    ["right right enter", "the animation"]]) {
+    const page = await newPage(browser);
+    await open(page, "?seed=7&keys=" + encodeURIComponent(keys));
+    await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
+    await page.evaluate(axeSource);
+    const found = await page.evaluate(async () => {
+      const r = await axe.run(document, { runOnly: { type: "tag",
+        values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
+      return r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
+    });
+    check(`axe-core, WCAG 2.1 A and AA: no violation on ${what}`, found.length === 0,
+      found.join("; "));
+    await page.close();
+  }
+}
+
+// ---- sharp at any size: measured from a screenshot
+
+// The runs of one row of pixels (RGB bytes, `stride` bytes apart): [colour, length], in order.
+function runs(bytes, start, count, stride) {
+  const out = [];
+  for (let n = 0; n < count; ++n) {
+    const i = start + n * stride;
+    const c = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+    if (out.length && out[out.length - 1][0] === c) ++out[out.length - 1][1];
+    else out.push([c, 1]);
+  }
+  return out;
+}
+
+// A screen row against the page row it shows: each run of the page's pixels in order, each a run
+// of screen pixels of its colour covering `whole` of them for every page pixel (plus the blends
+// between pixels of the same colour), with at most one blended pixel between two runs. Null if
+// the row does not show that page row (a blended row, another row).
+function covers(screenRuns, pageRuns, whole) {
+  let at = 0, blendMost = 0;
+  const widths = [];
+  for (let r = 0; r < pageRuns.length; ++r) {
+    const [colour, n] = pageRuns[r];
+    let blended = 0;
+    while (at < screenRuns.length && screenRuns[at][0] !== colour) {
+      blended += screenRuns[at][1];
+      ++at;
+    }
+    if (at === screenRuns.length || (r > 0 && blended > 1) || (r === 0 && blended > 0)) return null;
+    blendMost = Math.max(blendMost, blended);
+    const length = screenRuns[at][1];
+    if (length < n * whole || length > n * whole + n - 1) return null;
+    if (n === 1) widths.push(length);
+    ++at;
+  }
+  return at === screenRuns.length ? { blendMost, widths } : null;
+}
+
+// At a whole-number size the picture is the page enlarged with hard pixels alone, as the window
+// shows it: each column repeated, each row the page row under its centre.
+async function wholeSizes(browser) {
+  const page = await newPage(browser);
+  await open(page, "?seed=7&keys=" + encodeURIComponent("right enter"));
+  await page.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
+    { timeout: 20000 });
+  const shot = nativeShot(7, ["right", "enter"]).rgb;
+  for (const whole of [1, 2]) {
+    const w = 640 * whole, h = 480 * whole;
+    const b64 = await page.evaluate((w, h) => {
+      Module.placeView(w, h);
+      const d = document.getElementById("view").getContext("2d").getImageData(0, 0, w, h).data;
+      let s = "";
+      for (let i = 0; i < d.length; i += 32768)
+        s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+      return btoa(s);
+    }, w, h);
+    const got = Buffer.from(b64, "base64");
+    let differ = 0;
+    for (let y = 0; y < h; ++y) {
+      const row = Math.floor(((2 * y + 1) * 350) / (2 * h));
+      for (let x = 0; x < w; ++x) {
+        const i = 4 * (y * w + x), j = 3 * (row * 640 + Math.floor(x / whole));
+        if (got[i] !== shot[j] || got[i + 1] !== shot[j + 1] || got[i + 2] !== shot[j + 2]) ++differ;
+      }
+    }
+    check(`at ${w} x ${h} exactly: the page enlarged with hard pixels alone, nothing smoothed`,
+      got.length === w * h * 4 && differ === 0, `${differ} pixels differ`);
+  }
+  await page.close();
+}
+
+async function sharpness(browser) {
+  for (const [width, height] of [[1366, 768], [1920, 1080]]) {
+    const page = await newPage(browser, { viewport: { width, height }, languages: ["en-US"] });
+    await open(page, "?seed=7&keys=" + encodeURIComponent("right enter"));
+    await page.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
+      { timeout: 20000 });
+    await page.evaluate(() => document.getElementById("screen").blur());
+    await sleep(200);
+    // The picture's box on the screen (a page without the canvas `view` shows `screen` itself).
+    const box = await page.evaluate(() => {
+      const r = (document.getElementById("view") || document.getElementById("screen"))
+        .getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height].map(Math.round);
+    });
+    const shot = readPng(Buffer.from(await page.screenshot({ type: "png" })));
+    const pageRgb = await canvasRgb(page);
+    const [bx, by, bw, bh] = box;
+    const whole = Math.max(1, Math.min(Math.floor(bw / 640), Math.floor(bh / 480)));
+    // The text rows of the dialog: page rows with one-pixel strokes (many short runs).
+    let textRows = 0, shownRows = 0, blendMost = 0;
+    const widths = new Set();
+    for (let p = 0; p < 350; ++p) {
+      const pageRuns = runs(pageRgb, p * 640 * 3, 640, 3);
+      if (pageRuns.filter((r) => r[1] === 1).length < 20) continue;
+      ++textRows;
+      // The screen rows under it: those that show this row.
+      const from = Math.floor(by + (p * bh) / 350) - 2, to = Math.ceil(by + ((p + 1) * bh) / 350) + 2;
+      let shown = false;
+      for (let y = Math.max(from, by); y < Math.min(to, by + bh); ++y) {
+        const c = covers(runs(shot.rgb, (y * shot.width + bx) * 3, bw, 3), pageRuns, whole);
+        if (!c) continue;
+        shown = true;
+        blendMost = Math.max(blendMost, c.blendMost);
+        for (const w of c.widths) widths.add(w);
+      }
+      if (shown) ++shownRows;
+    }
+    const figures = `${bw} x ${bh} on the screen, ${(bw / 640).toFixed(4)} times 640 x 480, ` +
+      `whole ${whole}: ${shownRows} of ${textRows} text rows shown with every page pixel ` +
+      `${[...widths].join(" or ")} whole screen pixels, at most ${blendMost} blended between`;
+    figure(`sharpness at ${width} x ${height}: ${figures}`);
+    check(`sharp at ${width} x ${height}: every page pixel of each text row the same number of ` +
+      `whole screen pixels plus at most one blended`, textRows > 0 && shownRows === textRows &&
+      widths.size === 1 && widths.has(whole) && blendMost <= 1, figures);
+    await page.close();
+  }
+}
+
+// ---- 80,000 keys at once; a hidden page
+
+async function manyKeys(browser) {
+  const page = await newPage(browser);
+  await open(page, "?seed=7");
+  const ms = await page.evaluate(() => new Promise((resolve) => {
+    const screen = document.getElementById("screen");
+    for (let n = 0; n < 80000; ++n)
+      screen.dispatchEvent(new KeyboardEvent("keydown", { code: "ArrowLeft", key: "ArrowLeft",
+        bubbles: true, cancelable: true }));
+    const start = performance.now();
+    const size = () => Module.keyQueue ? Module.keyQueue.size : Module.domKeys.length;
+    const poll = () => size() === 0 ? resolve(performance.now() - start) : setTimeout(poll, 2);
+    poll();
+  }));
+  figure(`80,000 keydowns queued at once, drained in ${ms.toFixed(0)} ms`);
+  check("80,000 keydowns drained in under 0.5 s", ms < 500, `${ms.toFixed(0)} ms`);
+  await page.close();
+}
+
+async function hiddenPage(browser) {
+  const page = await newPage(browser);
+  await open(page, "?seed=7&keys=" + encodeURIComponent("right right enter"));
+  await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
+  await sleep(300);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const hidden = await page.evaluate(() => ({ frames: Module.frames, hidden: document.hidden }));
+  await sleep(1500);
+  const still = await page.evaluate(() => ({ frames: Module.frames, held: Module.held === true }));
+  await page.bringToFront();
+  await other.close();
+  await sleep(1000);
+  const shown = await page.evaluate(() => ({ frames: Module.frames, held: Module.held === true }));
+  const after = shown.frames - still.frames;
+  check("a hidden page: its frame count stops, the program held; shown again, it goes on at its " +
+    "pace, no frames made up", hidden.hidden && still.frames === hidden.frames && still.held &&
+    !shown.held && after > 35 && after <= 85, JSON.stringify({ hidden, still, shown }));
+  await page.close();
+}
+
+// ---- a slow school laptop: the CPU throttled four times
+
+async function throttled(browser) {
+  const page = await newPage(browser);
+  await open(page, "?seed=7&keys=" + encodeURIComponent(hundred.join(" ")));
+  await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await sleep(500);
+  const frames = await presentsIn2s(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  figure(`the animation at 100 molecules, the CPU throttled four times: ${frames.toFixed(1)} ` +
+    `frames presented in 2 s (1000 x 800)`);
+  await page.close();
+}
+
 // ---- main
 
+// Each part of the tests, and what an engine lacks for it.
+const parts = [
+  ["Kraj", kraj],
+  ["the keyboard", keyboardSession],
+  ["the text of every screen", describedScreens],
+  ["a saved run", savedRun],
+  ["touch", touch],
+  ["the focus", focus],
+  ["the language", languages],
+  ["the layout", layout],
+  ["sharpness", sharpness],
+  ["whole sizes", wholeSizes],
+  ["accessibility", accessible],
+  ["many keys", manyKeys],
+  ["a hidden page", hiddenPage],
+  ["the pace and the CPU", paceAndIdle],
+  ["the address", address],
+  ["downloads", downloadPace],
+  ["seed 7 frame by frame", frameByFrame],
+  ["the time of a frame", frameTime],
+  ["a throttled CPU", throttled, { firefox: "Emulation.setCPUThrottlingRate is the DevTools " +
+    "protocol's" }],
+];
+
+// BROWNIAN_WEB_PARTS="touch,the focus" runs those parts alone; BROWNIAN_WEB_ENGINES="chromium"
+// one engine.
+const only = process.env.BROWNIAN_WEB_PARTS ? process.env.BROWNIAN_WEB_PARTS.split(",") : null;
+
 (async () => {
-  const browser = await launch();
-  const session = await browser.target().createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  try {
-    figure(`the page: ${fs.statSync(pagePath).size} bytes`);
-    await keyboardSession(browser);
-    await savedRun(browser);
-    await describedScreens(browser);
-    await layout(browser);
-    await paceAndIdle(browser);
-    await address(browser);
-    await frameByFrame(browser);
-    await frameTime(browser);
-  } finally {
-    await browser.close();
+  figure(`the page: ${fs.statSync(pagePath).size} bytes`);
+  for (const name of (process.env.BROWNIAN_WEB_ENGINES || "chromium firefox").split(" ")) {
+    engine = name;
+    const browser = await launch();
+    try {
+      for (const [what, run, lacks] of parts) {
+        if (only && !only.includes(what)) continue;
+        currentPart = what;
+        if (lacks && lacks[engine]) {
+          skip(what, lacks[engine]);
+          continue;
+        }
+        // A part that stops on an error fails, and the others still run.
+        try {
+          await run(browser);
+        } catch (e) {
+          check(`${what}: ran to its end`, false, String(e.stack || e).split("\n")[0]);
+          for (const p of await browser.pages()) if (p.url() !== "about:blank") await p.close();
+        }
+      }
+    } finally {
+      await browser.close();
+    }
   }
-  const elsewhere = requests.filter((u) => !u.startsWith(pageUrl) && !u.startsWith("data:"));
+  const elsewhere = requests.filter((u) => !u.startsWith(pageUrl) && !u.startsWith("data:") &&
+    !u.startsWith("blob:") && !u.startsWith("file://" + path.resolve(workDir)));
   check("the page asks for nothing but itself", elsewhere.length === 0, elsewhere.join(" "));
   check("no error in the page", pageErrors.length === 0, pageErrors.join("; "));
   console.log("figures:");
   for (const f of figures) console.log("  " + f);
-  console.log(`web: ${passed} passed, ${failed} failed`);
+  console.log(`web: ${passed} passed, ${failed} failed, ${skipped} skipped in one engine`);
   process.exit(failed === 0 ? 0 : 1);
 })().catch((e) => {
   console.error(e);

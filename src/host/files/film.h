@@ -7,7 +7,8 @@
 // of the one before, for the time of both, and a last picture shown more briefly takes the time
 // it lacks from the one before. Each frame holds the box of what changed since the one before,
 // the pixels that did not change left transparent; the palette is the colour table. A comment
-// before the last frame says how long the screen was filmed.
+// before the last frame says how long the screen was filmed. The file's parts and their coding
+// are gif.h's.
 #pragma once
 
 #include <cstdint>

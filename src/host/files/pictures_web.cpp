@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/aspect.h"
+#include "files/picture.h"
 #include "files/png.h"
 #include "files/screenshot.h"
 
@@ -42,12 +42,7 @@ EM_JS(void, download_png, (const char* name, const std::uint8_t* rgba, int w, in
 void download(const std::string& name, const pc::rgb* pixels, int w, int h) {
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<std::uint8_t> rgba(count * 4);
-    for (std::size_t n = 0; n < count; ++n) {
-        rgba[4 * n] = static_cast<std::uint8_t>(pixels[n] >> 16);
-        rgba[4 * n + 1] = static_cast<std::uint8_t>(pixels[n] >> 8);
-        rgba[4 * n + 2] = static_cast<std::uint8_t>(pixels[n]);
-        rgba[4 * n + 3] = 255;
-    }
+    pc::rgb_bytes(pixels, count, rgba.data(), true);
     download_png(name.c_str(), rgba.data(), w, h);
 }
 
@@ -67,14 +62,10 @@ bool write_png(const std::string& path, const pc::rgb* pixels, int w, int h, std
 bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, std::string& error) {
     char file[32];
     std::snprintf(file, sizeof file, "brownian-%04d.png", next_number);
-    if (raw_pictures) {
-        if (!write_png(file, frame, pc::screen_w, pc::screen_h, error)) return false;
-    } else {
-        // As the monitor showed the screen: 640 x 480.
-        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
-        stretch_rows(frame, shown.data());
-        if (!write_png(file, shown.data(), pc::screen_w, shown_h, error)) return false;
-    }
+    if (!save_picture(frame, raw_pictures, [&](const pc::rgb* pixels, int w, int h) {
+            return write_png(file, pixels, w, h, error);
+        }))
+        return false;
     ++next_number;
     name = file;
     return true;

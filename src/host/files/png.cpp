@@ -17,11 +17,7 @@ bool encode_png(const pc::rgb* pixels, int w, int h, std::vector<unsigned char>&
     }
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<png_byte> rgb(count * 3);
-    for (std::size_t n = 0; n < count; ++n) {
-        rgb[3 * n] = static_cast<png_byte>(pixels[n] >> 16);
-        rgb[3 * n + 1] = static_cast<png_byte>(pixels[n] >> 8);
-        rgb[3 * n + 2] = static_cast<png_byte>(pixels[n]);
-    }
+    pc::rgb_bytes(pixels, count, rgb.data(), false);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

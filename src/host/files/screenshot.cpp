@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/aspect.h"
 #include "files/output.h"
+#include "files/picture.h"
 #include "files/png.h"
 
 namespace host {
@@ -22,13 +22,10 @@ int next_number = 1;
 
 bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, std::string& error) {
     std::vector<unsigned char> bytes;
-    if (raw_pictures) {
-        if (!encode_png(frame, pc::screen_w, pc::screen_h, bytes, error)) return false;
-    } else {
-        std::vector<pc::rgb> shown(static_cast<std::size_t>(pc::screen_w) * shown_h);
-        stretch_rows(frame, shown.data());
-        if (!encode_png(shown.data(), pc::screen_w, shown_h, bytes, error)) return false;
-    }
+    if (!save_picture(frame, raw_pictures, [&](const pc::rgb* pixels, int w, int h) {
+            return encode_png(pixels, w, h, bytes, error);
+        }))
+        return false;
     for (int n = next_number; n <= last_number; ++n) {
         char candidate[32];
         std::snprintf(candidate, sizeof candidate, "brownian-%04d.png", n);
