@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The balls of one frame, 100 molecules of a seeded run projected as crtanje projects them, drawn
 // on a 640 x 350 screen after clearing the view area and clipped to it: by crtanje itself
 // (without the panel); by SDL2_gfx on SDL's software renderer, the peer, whose pixels are counted

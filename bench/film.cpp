@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A film of the animation: the pictures of a seeded run at 100 molecules with the panel, one
 // every 20 ms (each becomes a frame of its own), written to a file, at 4:3 and as raw pictures.
 // Reported: the time of a frame and the bytes it adds to the film.

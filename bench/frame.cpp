@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of one animation frame at 100 molecules, whole headless frames at 2 to 100
 // molecules, and the conversion of the visual page beside writing its output alone.
 #include <benchmark/benchmark.h>

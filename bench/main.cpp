@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the benchmarks on the headless display, then prints each figure beside its floor or its
 // peer, from the same run: our balls against one memset of the bytes the frame writes and
 // against SDL2_gfx, the conversion against writing its output, whole frames by molecule count;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks share: a screen and a molecule table set up from a fixed seed, whole runs
 // of the animation, and the figures that main prints after the benchmarks.
 #pragma once

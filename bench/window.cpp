@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own path: the page looked up into a window's pixels at 1, 2 and 3 times 640 x 480
 // and in full screen on 1920 x 1080 (the picture at 2.25, its fraction smoothed), each beside a
 // memset of the bytes it writes, and the same lookups a pixel at a time.

@@ -1,14 +1,27 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the copyright file of brownian (Debian's machine-readable format): the program's own
-# files, and the two fonts built into it with their licences as their Debian packages state them.
+# files under the MIT licence of LICENSE (Debian calls it Expat), and the two fonts built into it
+# with their licences as their Debian packages state them.
 #
-#   copyright.sh HERSHEY_COPYRIGHT CONSOLE_FONTS_COPYRIGHT.gz OUT
+#   copyright.sh LICENSE HERSHEY_COPYRIGHT CONSOLE_FONTS_COPYRIGHT.gz OUT
 #
+# LICENSE is the program's licence file: its "Copyright (c)" line gives the Copyright field and
+# the text after it the License field.
 # HERSHEY_COPYRIGHT is hershey-fonts-data's copyright file: its paragraph for the .jhf fonts
 # gives the Copyright and License fields. CONSOLE_FONTS_COPYRIGHT.gz is console-setup-linux's
 # copyright.fonts.gz: its section for the Terminus fonts is the licence text.
 set -eu
-hershey=$1 console=$2 out=$3
+license=$1 hershey=$2 console=$3 out=$4
+
+# The program's own: the holder of its "Copyright (c)" line, and the licence's text below it.
+own_copyright=$(sed -n 's/^Copyright (c) //p' "$license")
+own_text=$(awk 'found { sub(/[ \t]+$/, ""); print ($0 == "" ? " ." : " " $0) } /^Copyright \(c\)/ { found = 1 }' "$license" |
+  sed '1{/^ \.$/d}')
+case $own_text in
+  *"Permission is hereby granted, free of charge"*) ;;
+  *) echo "copyright.sh: $license is not the MIT licence" >&2; exit 1 ;;
+esac
 
 # The Copyright and License fields of the paragraph "Files: hershey-fonts/*.jhf".
 hershey_fields=$(awk '
@@ -50,9 +63,9 @@ Comment: brownian draws its texts with two fonts made into tables at build time 
  Their paragraphs below name the files they come from and their licences.
 
 Files: *
-Copyright: the brownian developers
-License: unstated
- The developers of brownian have not yet stated a licence for its own files.
+Copyright: $own_copyright
+License: Expat
+$own_text
 
 Files: hershey-fonts/futural.jhf
 Comment: The Hershey Fonts were originally created by Dr. A. V. Hershey while working

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // icongen: draws the program's icon at build time, with the program's own drawing code.
 //
 //   icongen OUTDIR

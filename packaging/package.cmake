@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, made by CPack from what `cmake --install` installs (scripts/package.sh).
 # Its dependencies are computed by dpkg-shlibdeps from the libraries the binary links.
 set(CPACK_GENERATOR DEB)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds brownian and its benchmarks as scripts/run.sh builds the
 # program (Release) and runs them: the figures of the Performance section of
 # docs/developing.md. Each benchmark is repeated and the fastest repetition is kept, which on a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages brownian needs that are missing. Usage: deps.sh run|package|web|test
 # Runs apt-get (through sudo when not root) only when something is missing.
 set -euo pipefail
@@ -10,10 +11,13 @@ package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
 # The web page: Emscripten, and the native compiler for the tools the build runs (fontgen).
 web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip emscripten)
 # giflib: the tests read the films back with a GIF reader not the program's own. The page's test
-# drives Chromium and Firefox ESR with Node (puppeteer-core comes from the npm registry).
+# drives Chromium and Firefox ESR with Node (puppeteer-core comes from the npm registry). The
+# install's test validates the software centres' entry (appstream) and loads the completion
+# (bash-completion); the plot is read as XML by Python and drawn by librsvg.
 test_pkgs=("${package_pkgs[@]}" libgif-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
   libclang-rt-14-dev xvfb xauth xdotool x11-utils mesa-utils openbox imagemagick time desktop-file-utils groff-base man-db
-  lintian emscripten chromium firefox-esr nodejs)
+  lintian emscripten chromium firefox-esr nodejs appstream bash-completion
+  librsvg2-bin python3)
 # npm comes with Node from other sources than Debian; Debian's own only where there is none.
 command -v npm >/dev/null || test_pkgs+=(npm)
 

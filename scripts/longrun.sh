@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long runs at full length: a million frames at 100 molecules in every box and depth factor
 # (tests/longrun.cpp), the program's rules checked at every frame, each run's frames a second
 # printed. The test command runs them shortened. Usage: longrun.sh [FRAMES]

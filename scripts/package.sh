@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing and builds the Debian package build/package/brownian_VERSION_ARCH.deb
 # with CPack: a Release build with Debian's build flags, installed under /usr, its dependencies
 # computed by dpkg-shlibdeps. The same commit makes the same package (SOURCE_DATE_EPOCH).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds brownian with warnings as errors and runs every test: the unit
 # suites, end-to-end scripts and shortened long runs (plain and under AddressSanitizer +
 # UndefinedBehaviorSanitizer), the real window under Xvfb, the web page in headless Chromium, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing (Debian's emscripten) and builds the web page, build/web/brownian.html:
 # one self-contained file, the WebAssembly inside, that opens from disk or from any web server.
 # Everything comes from Debian's packages and this checkout: nothing is downloaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' fixture: the one header a suite includes for the helpers the suites share.
 //
 //   fixtures    the keyboard served by the host with no display and fed by key scripts, the look

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long runs: the whole program on the headless display, its settings typed into the dialog, then
 // one animation run of many frames at 100 molecules. At every look at the keyboard the program's
 // state must keep its rules (invariants.h); the run ends on Esc and "Kraj" and reports its

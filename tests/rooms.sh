@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The arrows of the house, read off the sources: each folder is one target, and its files may
 # include only the targets it stands on (and the C and C++ libraries, in angle brackets). The
 # build enforces the same through the targets' links; this check also names the arrow.

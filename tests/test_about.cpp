@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box: what it shows while it waits, the keys that close it, and the screen after.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animation loop: which molecules move in a frame, the keys it reacts to, and what outlives
 // a run. Molecules far apart at one depth neither collide nor change order in the depth sort, so
 // each frame moves a molecule of velocity (1, 0, 0) by exactly one unit: its x counts frames.

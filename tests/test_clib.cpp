@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C library of the emulated PC: rand and srand, the seed taken from the machine's clock,
 // and itoa.
 #include <gtest/gtest.h>

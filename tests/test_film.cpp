@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Films of the screen as GIFs: frames with their times and only what changed, none shorter than
 // 2/100 s, the page at 4:3, long pauses, the bound of frames, an empty film and a file that
 // cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF coder against giflib's reader: rows of indices come back exactly wherever the data
 // ends, at every width the codes take, across the table made afresh when it is full; and the
 // parts of the file (box, colour tables, control, comment) come back as they were given.

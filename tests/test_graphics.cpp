@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated VGA graphics, its fonts and the console text, checked on the pixels of the pages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: its queue, the reads and looks of service 16h, getch with its kept scan code,
 // and the Pause key.
 #include <gtest/gtest.h>

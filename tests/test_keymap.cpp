@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key table: the BIOS words of native keys with their modifiers, and the key that types
 // each printable character.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: their words parsed into BIOS words, waits, shots, pause and quit, their faults,
 // and a script run at the keyboard one step at a time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model on its own: view volume, contact test, collision response, motion step and injection,
 // checked on the molecule table; and a long run driven the way the animation drives it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: good ones, faults named in one line, --help and --version.
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ TEST(options_test, GoodCommandLines) {
 
     r = parse({"--trace", "t.csv"});
     EXPECT_EQ(r.opts.trace, "t.csv");
+    r = parse({"--plot=p.svg"});
+    EXPECT_EQ(r.opts.plot, "p.svg");
     r = parse({"--describe", "-"});
     EXPECT_EQ(r.opts.describe, "-");
     r = parse({"--lang", "en"});
@@ -114,7 +117,7 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
                              "--record", "--record-frames", "--raw-pictures", "--stats", "--trace",
-                             "--describe", "--lang", "--help", "--version"}) {
+                             "--describe", "--plot", "--lang", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The safe writer: a table of the kinds of path a user may name for an output, each with what
 // must happen to it and to the files around it; then the pieces the table stands on.
 #include <fcntl.h>

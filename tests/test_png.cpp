@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of the screen: the pixels written, and a file that cannot be written.
 #include <gtest/gtest.h>
 

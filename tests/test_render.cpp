@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene drawing and the statistics panel, checked on the pixels of both pages.
 #include <gtest/gtest.h>
 

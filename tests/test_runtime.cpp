@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime below the emulated PC: the end of a headless run, its clock and pace, the stop
 // signals, the seed's clock, and whole runs of the program with a film and files refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page looked up into a display's pixels at its view's size: at whole-number sizes exactly
 // the page enlarged with hard pixels as the window has always shown it (at 640 x 480 the
 // picture a person saves, files/aspect.h),

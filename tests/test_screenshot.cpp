@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbered screenshots: free names that never overwrite, 4:3 or raw, and a folder that cannot be
 // written.
 #include <gtest/gtest.h>

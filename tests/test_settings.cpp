@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric entry field and the settings dialog: values typed, parameters changed or kept, and
 // what the screen shows while they wait for keys.
 #include <gtest/gtest.h>

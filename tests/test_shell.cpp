@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's screen: frame, strip and menu bar on both pages, and the blocking key read.
 #include <gtest/gtest.h>
 

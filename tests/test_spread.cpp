@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's picture after the whole-number enlargement: every pixel of the picture the same
 // number of hard screen pixels, at most one blended pixel between two, none drifting from its
 // place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statistics file: one line of the panel's numbers after each frame, runs and frames
 // counted, and the panel left as it was.
 #include <gtest/gtest.h>

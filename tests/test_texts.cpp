@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts each page of the emulated PC keeps: what is drawn is kept with its ink box and its
 // colours, a fill that covers it wholly loses it, and the pages keep theirs apart.
 #include <gtest/gtest.h>

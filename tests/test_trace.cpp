@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The path of one marked molecule and its trace: a whole run's shots against the --trace file,
 // and the statistics beside them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the window and the page show the picture: the largest 4:3 rectangle, centred, and the
 // whole-number enlargement made with hard pixels before the rest is smoothed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontgen: makes the emulated PC's text tables at build time.
 //
 //   fontgen STROKES.jhf CONSOLE.psf OUT.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/keysave.h"
 
 #include "exit/exit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/keyscript.h"
 
 #include <sys/stat.h>
@@ -457,6 +458,13 @@ std::vector<script_output> script_outputs() {
                              std::string(word_at(script.script.text, step::number(st)))});
     }
     return files;
+}
+
+long script_frames() {
+    long frames = 0;
+    for (std::uint32_t st : script.script.steps)
+        if (step::kind(st) == step::wait) frames += static_cast<long>(step::number(st));
+    return frames;
 }
 
 void use_script(std::vector<script_step> steps) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: text that types keys, waits, takes screenshots and quits, read before the real
 // keyboard. Words are separated by white space; # starts a comment to the end of the line.
 //
@@ -60,6 +61,8 @@ struct script_output {
     std::string path;
 };
 std::vector<script_output> script_outputs();
+// The frames of time the loaded script's waits add up to: how long it runs, for the progress line.
+long script_frames();
 // The word of a fault as a message shows it: at most 40 bytes, control bytes as escapes.
 std::string shown_word(std::string_view word);
 // Makes `steps` the script the keyboard runs, from its first step, with no seed (tests).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: the command line, the key script, the display, then the program itself.
 #include <fcntl.h>
 #include <unistd.h>

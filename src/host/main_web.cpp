@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's entry: the page's address as the command line (?seed=7&lang=en&keys=...), read by
 // the command line's own parser and the key scripts' own, the page's display, then the program.
 // The page hands the address's parameters over as the arguments name, value, name, value ...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native program's start: the files a run writes checked and made, the stop signals, and the
 // window or headless display. The web page starts without any of them (main_web.cpp).
 #include <pthread.h>
@@ -15,11 +16,13 @@
 #include "files/describe.h"
 #include "files/film.h"
 #include "files/output.h"
+#include "files/plot.h"
 #include "files/stats.h"
 #include "files/trace.h"
 #include "host/keysave.h"
 #include "host/keyscript.h"
 #include "host/options.h"
+#include "host/progress.h"
 #include "host/runtime.h"
 
 namespace host {
@@ -58,10 +61,13 @@ const display* shown_on = nullptr;
 
 void end_film() { film_close(shown_on ? shown_on->ticks_ms() : 0); }
 
-// Each animation frame's lines in the statistics and trace files.
+// Each animation frame's lines in the statistics and trace files, and its values for the plot;
+// each frame of time for the progress line.
 void lines_of_frame(bool drawn) {
     stats_look(drawn);
     trace_look(drawn);
+    plot_look(drawn);
+    progress_look();
 }
 
 // The checks at start, before any file is touched; the first fault is one line and status 2.
@@ -80,6 +86,7 @@ void check_outputs(const options& opts) {
     if (!opts.record.empty()) files.push_back({"--record", opts.record});
     if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
     if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
+    if (!opts.plot.empty()) files.push_back({"--plot", opts.plot});
     if (!opts.save_keys.empty()) files.push_back({"--save-keys", opts.save_keys});
     if (!opts.describe.empty()) files.push_back({"--describe", opts.describe});
     const std::size_t options_end = files.size();
@@ -139,12 +146,16 @@ void start(const options& opts) {
     on_quit(stats_close);
     if (!opts.trace.empty()) must_open(trace_open(opts.trace, error), "--trace", error);
     on_quit(trace_close);
+    if (!opts.plot.empty()) must_open(plot_open(opts.plot, error), "--plot", error);
+    on_quit(plot_close);
     if (!opts.save_keys.empty())
         must_open(save_keys_open(opts.save_keys, error), "--save-keys", error);
     if (!opts.describe.empty()) must_open(describe_open(opts.describe, error), "--describe", error);
     on_quit(describe_close);
     keep_records(
         {lines_of_frame, filming, film_frame, opts.describe.empty() ? nullptr : describe_put});
+    // Last, so that the line is erased before any clean-up has its say.
+    progress_start(opts);
 }
 
 } // namespace host

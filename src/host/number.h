@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal numbers on the command line and in key scripts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/options.h"
 
 #include "exit/exit.h"
@@ -27,6 +28,7 @@ constexpr const char* help_text =
     "                      at the monitor's 4:3 (640 x 480)\n"
     "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
     "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
+    "  --plot FILE         draw the statistics of the run in FILE as an SVG picture at the end\n"
     "  --save-keys FILE    write every key taken, with the time between keys and the seed,\n"
     "                      as a key script that --keys FILE repeats exactly (- for standard\n"
     "                      output)\n"
@@ -73,6 +75,7 @@ constexpr path_option paths[] = {
     {"--trace", "a file name", &options::trace},
     {"--save-keys", "a file name, or -", &options::save_keys},
     {"--describe", "a file name, or -", &options::describe},
+    {"--plot", "a file name", &options::plot},
 };
 
 parse_result fail(std::string message) {

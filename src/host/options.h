@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: which display, the key script, the seed, the window's pace and size, and
 // the films and data a run leaves behind, and the language of the screens.
 #pragma once
@@ -18,6 +19,7 @@ struct options {
     bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
     std::string stats;         // CSV path for the statistics of every frame; empty: none
     std::string trace;         // CSV path for the marked molecule of every frame; empty: none
+    std::string plot;          // SVG path for the picture of the statistics at the end; empty: none
     std::string save_keys;     // key script path for the keys taken, "-": standard output
     std::string describe;      // path for the texts the screen shows, "-" standard output
     std::string lang = "sr";   // the screens' texts: "sr" (the program's own) or "en"

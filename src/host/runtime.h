@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the program's one exit path, and the host's share in every look at the keyboard:
 // stopping when asked, showing the screen, keeping the pace, the display's events, the key
 // script, and handing each frame to the files the native program keeps. The runtime is the machine

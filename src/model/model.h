@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulation model: injection, the motion step, the contact test and the collision response.
 // All work on the globals of state/state.h and measure by the view volume of state/volume.h.
 #pragma once

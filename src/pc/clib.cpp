@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/clib.h"
 
 #include <cstdint>

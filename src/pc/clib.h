@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C library bits the program uses, with their old behaviour.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console text on the graphics screen, as the C library's text output wrote it there: glyphs in
 // text cells, straight into the active page.
 #include "pc/console.h"

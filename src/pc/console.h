@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console text on the graphics screen: 80 x 25 cells of 8 x 14 pixels, numbered from 1.
 #pragma once
 

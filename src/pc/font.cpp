@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics text: the small stroked font, and the console's 8 x 14 glyphs as the default font.
 #include "private/font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated VGA adapter in its 640 x 350 16-colour mode and the graphics library over it.
 #include "pc/graphics.h"
 

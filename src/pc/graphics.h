@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated VGA adapter and its graphics library: two pages of 640 x 350 palette indices,
 // a 16-entry palette, a viewport with clipping and the drawing operations the program calls.
 // Every coordinate range is inclusive at both ends; drawing goes to the active page, in

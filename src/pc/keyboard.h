@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard: a queue of key words (scan code * 256 + character code), read by the program
 // through service 16h and the C library. When it is empty the keyboard asks the machine below
 // (pc/machine.h) for the next key; nothing outside the PC puts keys in.

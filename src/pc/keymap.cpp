@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/keymap.h"
 
 #include <array>

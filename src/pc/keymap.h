@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one translation of a key event into the word the BIOS hands out through service 16h
 // function 00h (scan code * 256 + character code), on the US layout. Every display and the key
 // script go through it.

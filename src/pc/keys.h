@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The codes of the keys the program tests by name. A BIOS key word is scan code * 256 +
 // character code, and the same key has a different number in each half (Enter is scan code 28
 // and character 13, Esc scan code 1 and character 27), so every name says which half it is:

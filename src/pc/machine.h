@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine the emulated PC runs on, as the PC sees it from above: where keys come from when
 // the keyboard's queue is empty, what happens at each look at the keyboard, and the clock. The
 // host fills one in and installs it at start; the PC calls nothing else outside itself.

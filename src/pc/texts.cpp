@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts each page holds, kept as the drawing operations draw and cover them.
 #include "pc/texts.h"
 

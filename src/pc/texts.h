@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each page says: the texts drawn on it, kept beside its pixels so that the screen can be
 // read out as well as seen. A text is kept from the moment it is drawn until the page loses it:
 // initgraph, a fill that covers its ink wholly (a bar, a console cell), or the same text drawn

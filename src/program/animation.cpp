@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "program/animation.h"
 
 #include "model/model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own entry: derives masa, then runs shell passes until "Kraj" is chosen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the animation on the hidden page, and the statistics panel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/render.h"
 
 #include "pc/graphics.h"

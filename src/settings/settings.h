@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog behind the menu's "Podesavanje" and its numeric entry field.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell: graphics set-up, the frame, the menu bar, the blocking key read and
 // the about box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state every room shares: the parameters the settings dialog changes, the values derived
 // from them, the panel's results, the last key of the menus and the molecule table. Each lives
 // from program start to end; every room reads and writes them directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "state/texts.h"
 
 language screen_language = language::sr;

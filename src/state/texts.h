@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of every screen in the program's two languages: Serbian, the program's own, and
 // English. Each text keeps its place, colour and font in both; an English text fits wherever
 // its Serbian one does. The language is chosen once, by the command line, before the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "state/volume.h"
 
 #include "state/state.h"

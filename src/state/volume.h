@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view volume: the part of the box the screen shows, a frustum from the whole far face
 // (z = 0) to a 640 x 350 window centred on the near face (z = zmax). Every room measures by it.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One result in every build type: the same seeded runs by two builds of the program (a Debug and
 # a Release build) give the same statistics and the same pictures, byte for byte. Three runs: the
 # defaults; 100 molecules at speed 100 in the narrowest box (641 x 351) with Z 200 and Mr 1; and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The command line and the ways the program ends: each bad option or value is one line on
 # standard error naming the word, with status 2; no display is status 1 with a hint; SIGTERM and
 # SIGINT end a running animation with status 0.

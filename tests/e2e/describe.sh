@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # --describe: the screen's texts, a block each time they change, for every screen. Each case is
 # a key script and the last block it leaves (the screen it ends on, in reading order, with the
 # highlighted item or row and the entry field's digits); the animation's panel gives a block

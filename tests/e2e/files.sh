@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Nothing lost: the files a run writes and the files around them. Each case is a command line
 # with its status, the one line it says on standard error (a pattern; empty: none), and checks of
 # every file around it afterwards: the files that were there keep their bytes, a symbolic link

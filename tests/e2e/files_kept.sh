@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Nothing lost, as a careless or a malicious user tries it: the streams the shell opened or
 # closed, other users' files, sticky folders, dangling links, long names, FIFOs, ignored signals,
 # full disks, escape bytes, names given twice, empty runs and killed runs. Each case is a row:

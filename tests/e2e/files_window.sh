@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A screenshot that cannot be saved is lost output: F12 on a full disk says why in the title,
 # the program goes on, and its end is status 1 with one line on standard error, its film and
 # statistics whole.

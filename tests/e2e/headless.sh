@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one end-to-end case without a window and checks what it left behind.
 #
 #   headless.sh BROWNIAN PNGPROBE CASE.keys WORKDIR

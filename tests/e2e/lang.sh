@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The screens' language: --lang sr draws every screen exactly as no --lang does; --lang en changes
 # the texts alone (every other pixel of the menu, the about box, the dialog with its bad-input box
 # and an animation with its panel stays as in Serbian) and leaves the statistics bit for bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pngprobe: the colours of a PNG's pixels, for the end-to-end tests.
 //
 //   pngprobe FILE [--area L,T,W,H] PROBE...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A lesson recorded in the window and replayed headless, under Xvfb: the window driven through
 # every screen by xdotool with real pauses between keys (the menu, the about box, the dialog with
 # a value refused and one accepted, the animation with d and t, Esc, a second run, "Kraj"), with

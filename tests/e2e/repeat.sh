@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same command line and key script run twice with the same seed give identical pictures:
 # the menu, an animation run with collisions and escapes, and the menu after it.
 #

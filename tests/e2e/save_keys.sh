@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # --save-keys: a run's keys saved and replayed. A run on every screen (the menu, the about box,
 # the dialog with a value refused and one accepted, the animation with d and t, Pause, a second
 # run, "Kraj"), seeded from the clock, saved; its script alone repeats it: the same statistics,

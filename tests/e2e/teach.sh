@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The files a run leaves behind for a classroom: a run with --stats draws the very pictures of
 # the same run without it, and its CSV has one line for each animation frame; a film made with
 # --record holds --record-frames frames, the last of them the shot of the same moment at 4:3 (or

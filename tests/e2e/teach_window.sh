@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window's keys for a classroom, under Xvfb: Pause holds the picture and says so in the
 # title, and the key that ends it is lost; F12 saves numbered screenshots and names them in the
 # title, and a folder that cannot be written is said there while the program goes on; F12's

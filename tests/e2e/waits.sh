@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `wait N` holds time on every screen: N frames at the pace, 1000 / 70 ms each, before the
 # script's next key. For each screen, a film of the run with `wait N` lasts N frames longer than
 # with `wait 0` (the film's own comment says how long it is), the screen that waited shows the

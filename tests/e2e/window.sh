@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real window under Xvfb (xsession.sh): the screen probed by pixel, keys typed.
 #
 #   window.sh BROWNIAN PNGPROBE WORKDIR

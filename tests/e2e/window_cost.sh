@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the window costs: 10 s of the animation at 100 molecules and 70 frames a second, under
 # Xvfb with openbox, at scale 1 and 3 (a 2048 x 1536 screen) and in full screen on a 1920 x 1080
 # screen; the program as it chooses its path, and with SDL's OpenGL renderer named by

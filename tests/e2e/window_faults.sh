@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The ways a window's program is ended from outside, on every screen it can wait on: the window
 # closed, SIGTERM, and Ctrl+C (SIGINT) each end it within a second with status 0; an X server
 # that goes away ends it with one line and status 1. The window taken away by another client

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window's limits: --scale larger than the screen opens the largest 4:3 window that fits, on
 # the screen; a window made far larger than the screen from outside goes back within it and the
 # program goes on; forty full-screen switches 16 ms apart, then a close, end the program within

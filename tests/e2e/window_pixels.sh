@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window's pixels under Xvfb, read back from the X server. The program holds a picture (a key
 # script goes to the animation with the panel, saves the screen as a person saves it, 640 x 480,
 # and the raw page, and pauses), and the screen is compared with the page enlarged to 640 x 480

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xclose WINDOW: asks an X window to close, as a window manager's close button does: the
 // WM_DELETE_WINDOW message of the WM_PROTOCOLS. The window tests have no window manager, and
 // xdotool can only destroy a window or kill its client.

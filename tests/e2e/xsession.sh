@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the window tests: an Xvfb server of their own, the program started in a window with
 # the focus, the screen taken from the X server and probed by pixel, and the program's end.
 # Keys are typed through XTEST (SDL ignores synthetic key events, so the window gets the focus

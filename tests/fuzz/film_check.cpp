@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "film_check.h"
 
 #include <gif_lib.h>

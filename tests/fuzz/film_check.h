@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key-stream fuzzer's film: each input's run (its first 100 pictures) filmed as --record
 // --raw-pictures films it, to a temporary file, on a clock of 70 looks at the keyboard a second;
 // after the input giflib must read the film whole, its frames inside the screen, and the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key-stream fuzzer: the whole program on the headless display, typed at by the fuzzer's
 // input (keystream.h). At every look at the keyboard the program's state must keep its rules
 // (invariants.h); after the input the way out must bring it back to the menu and end it on

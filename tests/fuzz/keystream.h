@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzzer's input as a key script. Each byte is one word: below key_count the key of that
 // entry of `keys`, from key_count on a wait of (byte - key_count + 1) frames. The waits of one
 // input stop counting at frame_budget frames, so that an animation run started by the input

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the key-stream fuzzer for a bounded time from the seed corpus of key scripts. A crash is
 # saved as a key script beside the fuzzer's own file and printed, with the command that
 # replays it.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a DESTDIR, and what it leaves there: the files a user's system expects,
-# an installed binary that draws what the build folder's draws, a desktop entry and a manual
-# page their tools accept, the icon of a ball as the program draws it.
+# an installed binary that draws what the build folder's draws, a desktop entry, a software
+# centres' entry and a manual page their tools accept, the icon of a ball as the program draws
+# it, the bash completion as bash-completion loads it, the program's licence.
 #
 #   install.sh CMAKE BUILD_DIR PREFIX BROWNIAN WEB_PAGE SOURCE_DIR WORKDIR
 #
@@ -56,7 +58,7 @@ done
 
 # The desktop entry: valid, its command and its icon installed. Education and Science are both
 # main categories, on purpose: the validator's one hint about it is the only message allowed.
-entry=$root/share/applications/brownian.desktop
+entry=$root/share/applications/org.brownian.brownian.desktop
 desktop-file-validate "$entry" 2>&1 |
   grep -vF 'contains more than one main category; application might appear more than once' \
     >validate.txt
@@ -65,7 +67,39 @@ exec_word=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 [ -x "$root/bin/$exec_word" ] || say "Exec=$exec_word is not an installed program"
 grep -qx 'Icon=brownian' "$entry" || say "the entry's icon is not brownian"
 grep -qx 'Terminal=false' "$entry" || say "the entry lacks Terminal=false"
+# Named by its software centres' id, it tells the desktop which windows are its own: the window's
+# class is the program's name.
+grep -qx 'StartupWMClass=brownian' "$entry" || say "the entry lacks StartupWMClass=brownian"
 grep -qx 'Categories=Education;Science;.*' "$entry" || say "the entry is not in Education and Science"
+
+# The software centres' entry: no message at all from appstreamcli, alone and with the tree it
+# is installed in (its desktop entry, its icon); the release is this version, its screenshots
+# the README's pictures.
+metainfo=$root/share/metainfo/org.brownian.brownian.metainfo.xml
+for check in "validate $metainfo" "validate-tree $root"; do
+  # shellcheck disable=SC2086
+  appstreamcli ${check%% *} --no-net --pedantic --no-color "${check#* }" >appstream.txt 2>&1
+  status=$?
+  [ "$status" -eq 0 ] && [ "$(cat appstream.txt)" = "✔ Validation was successful." ] ||
+    { say "appstreamcli ${check%% *} --no-net --pedantic (status $status):"; cat appstream.txt; }
+done
+version=$("$brownian" --version | sed -n 's/^brownian //p')
+grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" ||
+  say "the metainfo has no release $version"
+grep -qx '  <launchable type="desktop-id">org.brownian.brownian.desktop</launchable>' "$metainfo" ||
+  say "the metainfo does not launch the installed desktop entry"
+grep -o '<image[^>]*>[^<]*' "$metainfo" | sed 's|.*/||' >screenshots.txt
+# Every PNG picture of docs/ is a screenshot (AppStream takes PNG and JPEG only).
+(cd "$source/docs" && ls -- *.png) | sort >pictures.txt
+sort -o screenshots.txt screenshots.txt
+diff -u pictures.txt screenshots.txt >screenshots.diff ||
+  { say "docs/ pictures (-) and metainfo screenshots (+):"; cat screenshots.diff; }
+while read -r picture; do
+  grep -qF "(docs/$picture)" "$source/README.md" || say "screenshot $picture is not one of the README's pictures"
+done <screenshots.txt
+
+# The bash completion, loaded from the installed tree by bash-completion.
+bash "$here/completion.sh" "$root/bin/brownian" "$root/share" "$work/completion" || fail=1
 
 # The manual page: no warning from groff or man, and found as `man brownian`.
 man_page=$root/share/man/man6/brownian.6.gz
@@ -118,9 +152,15 @@ for colour in 5555ff 0000aa 1428ff 1435ff; do
 done
 [ "$(grep -c '<ellipse' "$svg")" -eq 3 ] || say "the SVG icon is not three ellipses"
 
-# The licences of the two fonts built into the program.
+# The program's licence, MIT (Expat to Debian), with the text of LICENSE, and the licences of the
+# two fonts built into it.
 copyright=$root/share/doc/brownian/copyright
-for text in 'License: hershey-license' 'A. V. Hershey' 'License: OFL-1.1' \
+grep -qx 'License: Expat' "$copyright" || say "the copyright file's program is not under Expat"
+sed -n '/^Copyright (c)/,$p' "$source/LICENSE" | tail -n +3 | sed 's/^$/./; s/^/ /' >license_text.txt
+sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed '1d; $d' >copyright_text.txt
+cmp -s license_text.txt copyright_text.txt || { say "the copyright file's Expat text is not LICENSE's:"
+  diff -u license_text.txt copyright_text.txt; }
+for text in 'Copyright: 2026 the brownian developers' 'License: hershey-license' 'A. V. Hershey' 'License: OFL-1.1' \
   'Dimitar Toshkov Zhekov' 'SIL OPEN FONT LICENSE Version 1.1'; do
   grep -qF "$text" "$copyright" || say "the copyright file lacks: $text"
 done

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The manual page against the program: the options `brownian --help` prints are the options the
 # page describes, each with the same value word, and every key-script word the page lists is one
 # the program takes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package that scripts/package.sh built: its control fields, its files, its
 # dependencies (every library the binary links or loads, by the package that holds it), its
 # binary drawing what the build's own draws, and lintian's verdict (errors fail; every tag is
@@ -83,6 +84,12 @@ for shot in menu animation; do
   [ -s "built/$shot.png" ] && cmp "built/$shot.png" "packaged/$shot.png" ||
     say "$shot.png differs between the built and the packaged binary"
 done
+
+# The software centres' entry as packaged: no message from appstreamcli.
+appstreamcli validate --no-net --pedantic --no-color \
+  root/usr/share/metainfo/org.brownian.brownian.metainfo.xml >appstream.txt 2>&1
+[ "$(cat appstream.txt)" = "✔ Validation was successful." ] ||
+  { say "appstreamcli validate of the packaged metainfo:"; cat appstream.txt; }
 
 # lintian: no error; every tag it gives is printed.
 lintian --fail-on error --display-info --pedantic "$deb" >lintian.txt 2>lintian_err.txt

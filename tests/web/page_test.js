@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page in Debian's Chromium, headless, driven over the DevTools protocol, and in Debian's
 // Firefox ESR over WebDriver BiDi, the same tests, opened from file://: keys typed on the
 // keyboard and tapped on the page's keys at a phone's size, the canvas read back and compared

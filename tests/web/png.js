@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the PNG files the native program writes (8-bit RGB or RGBA, not interlaced) into
 // { width, height, rgb } with three bytes a pixel, using Node's own zlib.
 "use strict";

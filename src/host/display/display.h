@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam between the host and the machine it shows the screen on. A display is one .cpp file
 // that fills this struct: it shows frames, hands its native events over and keeps time. The core
 // owns the pages, the palette, the key queue and the pace, and decides what every key means but

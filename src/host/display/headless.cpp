@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless display: nothing is shown and no key is typed; its clock moves only when the core
 // sleeps, so a paced run takes no real time and every run counts the same milliseconds.
 #include "display/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/scale.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page drawn through the palette straight into a display's pixels at the size of its view
 // (view.h): the page enlarged to the whole-number size with hard pixels (each column whole
 // times, each row under the centre of the row it fills, as the window has always shown the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The remaining fraction, smoothed: after the whole-number enlargement (view.h), the columns (or
 // rows) of the shown picture that are left over are spread evenly between the picture's pixels,
 // each a blend of the two pixels beside it. So every pixel of the picture covers exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a display shows the picture: the page at 4:3 in the largest 4:3 rectangle that fits its
 // area, centred, black around it. The page is first enlarged with hard pixels to 640 x 480 times
 // the largest whole number that fits (each column repeated, each row of the enlargement showing

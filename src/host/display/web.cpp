@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web display: the program in a page, compiled to WebAssembly. The 640 x 350 screen is drawn
 // on the page's canvas `screen` (the page as it is, which tests read back) and, at the page's
 // size, on its canvas `view`: placed and enlarged by the window's own rule (view.h), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window display, on SDL2. The 640 x 350 screen is shown at 4:3, as a VGA monitor showed
 // it (each pixel about 1.37 times as tall as wide), in the largest 4:3 rectangle the window holds
 // (view.h), black borders around it. F11 and Alt+Enter switch full screen; every other key, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "exit/exit.h"
 
 #include <cerrno>

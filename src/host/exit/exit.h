@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one way out, for every room of the host: the start, the displays and the files.
 // Clean-ups registered here run at the end, latest first; output that could not be written
 // turns a success into status 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as the monitor showed it: the 640 x 350 page at 4:3, 640 x 480, as the window shows
 // it at scale 1. Each row of the 4:3 picture shows the row of the page under its centre, so some
 // rows of the page are shown twice and the others once, in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/describe.h"
 
 #include <algorithm>

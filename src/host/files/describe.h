@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --describe and the web page's live region: the texts the screen shows, read off the visual
 // page's texts (pc/texts.h) as a person reads them, a block of lines each time they change.
 //

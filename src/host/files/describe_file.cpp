@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --describe FILE: the blocks of describe.cpp, each with one write.
 #include "files/describe.h"
 #include "files/output.h"

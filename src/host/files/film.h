@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --record: a film of everything the screen shows, as an animated GIF that loops, 640 x 480 as
 // the monitor showed the screen (aspect.h) or, for raw pictures, the 640 x 350 page. One GIF
 // frame for each picture the screen shows, lasting until the next one, in hundredths of a second

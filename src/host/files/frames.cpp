@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/frames.h"
 
 #include "pc/graphics.h"

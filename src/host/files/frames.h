@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers the files a run leaves behind give the animation's frames: the run, counted from 1
 // since the start, and the frame within it, counted from 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of a GIF file (GIF89a) as the film writes them, each appended to the file's bytes:
 // the header with the screen's size, its colour table and the loop; then for each frame its
 // graphics control and its image (a box of the screen in palette indices, coded with LZW);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/output.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files the program writes: films, statistics, shots and screenshots. A path that names a
 // regular file, or nothing yet, is written to a temporary file in the same folder, which is renamed
 // over the name only when it is complete: until then, and if anything goes wrong, the file of that

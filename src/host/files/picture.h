@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures a person saves of the screen, the same in every build: the key script's shot and
 // picture, F12, the page's downloads.
 #pragma once

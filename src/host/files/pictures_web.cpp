@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures in the web page: the key script's shots and pictures and the F12 screenshots as the
 // browser's downloads, encoded as PNG by the browser itself (a canvas's toBlob). The same calls as
 // the native program's PNG files (png.h, screenshot.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/png.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of the screen, for the key script's shots and the F12 screenshots.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots on F12: numbered PNG files in the current folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --stats: the statistics of every animation frame as data, one CSV line a frame:
 //   run,frame,brm,brmol,vsr,ek,t
 // run counts the animation's runs from 1, frame the frames of a run from 1 (frames.h); the values

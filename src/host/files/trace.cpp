@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/trace.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --trace: the marked molecule (key t of the animation) as data, one CSV line for each frame
 // drawn while a molecule is marked:
 //   run,frame,x,y,z,vx,vy,vz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's text tables and the hooks between the text code and the graphics core;
 // private to src/pc. The tables are made at build time by tools/fontgen: the small stroked font
 // from the Hershey Roman Simplex strokes and, where those cannot be read at its size, strokes of

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// --plot: the statistics of the run as a picture, an SVG file written when the program ends:
+// the panel's three values (the mean speed, the mean kinetic energy times 10^23, the
+// temperature) against the frame, one panel each with its own scale, in the colours of their
+// bars, the runs marked, the texts in the language of the screens. Up to max_plot_points frames
+// every frame is a point; beyond that each pixel column of a panel holds the least and the
+// greatest value of its frames, and the picture says so.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pc/graphics.h"
+
+namespace host {
+
+inline constexpr long max_plot_points = 10000;
+
+// What a plot shows: one entry a frame, in the order of the frames, as the statistics file has
+// its lines.
+struct plot_data {
+    struct frame {
+        int run;
+        double value[3]; // Vsr, Ek times 10^23, T
+    };
+    std::vector<frame> frames;
+};
+
+// The texts and colours a plot is drawn with.
+struct plot_style {
+    const char* labels[3];  // the panel's labels: "Vsr=", " Ek=", "  T=" (spaces and = dropped)
+    const char* meaning[3]; // what each value is, after its label
+    const char* title;
+    const char* frame_axis; // the frames' axis
+    const char* run;        // a run's mark, %d its number
+    const char* summary;    // %ld frames, %d runs
+    const char* columns;    // the note of a plot of more than max_plot_points frames
+    const char* empty;      // no frame at all
+    pc::rgb colours[3];     // the bars' colours
+};
+
+// The SVG file of `data`; every text in it escaped for XML.
+std::string plot_svg(const plot_data& data, const plot_style& style);
+// Text for an SVG element or attribute: & < > " ' as entities, other bytes below 0x20 dropped.
+std::string svg_text(const std::string& text);
+
+// start(), before the display opens: opens the file at path as every output of the program is
+// written (output.h). On a fault answers false with one line in `error`.
+bool plot_open(const std::string& path, std::string& error);
+// The runtime, at the looks at the keyboard that do not wait, after count_look; `drawn` for the
+// look that follows each animation frame, whose statistics (render.h panel_values) the plot keeps.
+// Nothing while no file is open.
+void plot_look(bool drawn);
+// The quit path: draws the plot in the screens' language (state/texts.h) and the colours of the
+// panel's bars as the palette shows them, and completes the file (a fault is lost output). After
+// no animation frame at all a file of that name stays as it was.
+void plot_close();
+
+} // namespace host
