@@ -2,8 +2,9 @@
 // The page looked up into a display's pixels at its view's size: at whole-number sizes exactly
 // the page enlarged with hard pixels as the window has always shown it (at 640 x 480 the
 // picture a person saves, files/aspect.h),
-// between them every page pixel the same area with at most one blended pixel at each of its
-// edges; the vectorised lookups against the plain one; only the rows of changed page rows drawn.
+// between them every page pixel the same number of hard pixels with at most one blended pixel
+// between two (spread.h); the vectorised lookups against the plain one; only the rows of changed
+// page rows drawn.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -107,13 +108,12 @@ TEST(Scale, VectorisedLookupsMatchThePlainOne) {
     }
 }
 
-// Full screen on 1920 x 1080: 2.25 screen pixels to a pixel of the picture, each way. Along a
-// row of page pixels that alternate between black and white, the screen pixels are read back as
-// the area each page pixel covers (a grey one counts for both of its neighbours by its shade):
-// every page pixel covers the same 2.25, with at most one blended pixel at each edge and its
-// colour alone between them; down a column of alternating page rows, the same for every row of
-// the page enlarged to 1280 x 960 (a page row shown in three of its rows covers 3.375).
-TEST(Scale, BetweenWholeSizesEveryPixelCoversTheSameArea) {
+// Full screen on 1920 x 1080: the page enlarged twice with hard pixels, then 1.125 times more.
+// Along a row of page pixels that alternate between black and white, every page pixel is exactly
+// two hard screen pixels, with at most one grey between two; down a column of alternating page
+// rows, every page row as many hard screen rows as it has rows at 1280 x 960 (or one more, where
+// a blend falls between two of its own), in order, with at most one grey between two.
+TEST(Scale, BetweenWholeSizesEveryPixelTheSameHardWidth) {
     const rgb black = 0x000000, white = 0xFFFFFF;
     const std::vector<rgb> palette = {black, white, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<std::uint8_t> page(page_size);
@@ -124,60 +124,54 @@ TEST(Scale, BetweenWholeSizesEveryPixelCoversTheSameArea) {
     const host::view v = host::fit_view(1920, 1080);
     ASSERT_EQ(v.whole, 2);
     ASSERT_FALSE(v.exact());
-    const auto out = drawn(at_origin(1920, 1080), page, palette, false);
-    // The areas of the page pixels along a line of n screen pixels.
-    auto areas_of = [&](auto pixel, int n, const char* what) {
-        std::vector<double> areas(1, 0.0);
-        rgb colour = pixel(0);
-        bool blended_last = false;
-        for (int i = 0; i < n; ++i) {
-            const rgb p = pixel(i);
-            EXPECT_TRUE(p >> 16 == (p & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF))
-                << what << ": " << std::hex << p << " is no grey";
-            if (p == black || p == white) {
-                if (p != colour) {
-                    EXPECT_FALSE(blended_last) << what << ": a blend that is not an edge, at " << i;
-                    areas.push_back(0.0);
-                    colour = p;
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain" : "vectorised");
+        const auto out = drawn(at_origin(1920, 1080), page, palette, plain);
+        // The lengths of the runs of black or white along a line of n screen pixels.
+        auto runs_of = [&](auto pixel, int n, const char* what) {
+            std::vector<int> runs;
+            rgb colour = 1; // none yet
+            bool grey_last = false;
+            for (int i = 0; i < n; ++i) {
+                const rgb p = pixel(i);
+                if (p != black && p != white) {
+                    EXPECT_FALSE(grey_last) << what << ": two greys in a row at " << i;
+                    EXPECT_TRUE(p >> 16 == (p & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF))
+                        << what << ": " << std::hex << p << " is no grey";
+                    grey_last = true;
+                    continue;
                 }
-                areas.back() += 1.0;
-                blended_last = false;
-                continue;
+                if (p != colour) {
+                    runs.push_back(0);
+                    colour = p;
+                } else {
+                    EXPECT_FALSE(grey_last) << what << ": a grey inside a run at " << i;
+                }
+                ++runs.back();
+                grey_last = false;
             }
-            EXPECT_FALSE(blended_last) << what << ": two blended pixels in a row at " << i;
-            const double white_share = (p & 0xFF) / 255.0;
-            const double own = colour == white ? white_share : 1.0 - white_share;
-            areas.back() += own;
-            areas.push_back(1.0 - own);
-            colour = colour == white ? black : white;
-            blended_last = true;
+            return runs;
+        };
+        for (const int y : {0, 1, 2, 3, 500, 501, 502, 1079}) {
+            const auto runs = runs_of(
+                [&](int x) { return out[static_cast<std::size_t>(y) * v.w + x]; }, v.w, "row");
+            ASSERT_EQ(runs.size(), static_cast<std::size_t>(screen_w)) << "row " << y;
+            for (std::size_t c = 0; c < runs.size(); ++c)
+                EXPECT_EQ(runs[c], 2) << "row " << y << ", page column " << c;
         }
-        return areas;
-    };
-    // Rows and columns of the screen that lie within one row (column) of the picture.
-    int rows = 0;
-    for (const int y : {0, 1, 2, 3, 500, 501, 502, 1079}) {
-        const rgb first = out[static_cast<std::size_t>(y) * v.w];
-        if (first != black && first != white) continue;
-        ++rows;
-        const auto areas =
-            areas_of([&](int x) { return out[static_cast<std::size_t>(y) * v.w + x]; }, v.w, "row");
-        ASSERT_EQ(areas.size(), static_cast<std::size_t>(screen_w)) << "row " << y;
-        for (std::size_t c = 0; c < areas.size(); ++c)
-            EXPECT_NEAR(areas[c], 2.25, 0.01) << "row " << y << ", page column " << c;
-    }
-    EXPECT_GE(rows, 4);
-    for (const int x : {0, 1, 700}) {
-        const auto areas = areas_of(
-            [&](int y) { return out[static_cast<std::size_t>(y) * v.w + x]; }, v.h, "column");
-        ASSERT_EQ(areas.size(), static_cast<std::size_t>(screen_h)) << "column " << x;
-        for (int r = 0; r < screen_h; ++r) {
-            // The rows of the page at twice 640 x 480 that show it, 1.125 screen rows each.
-            int shown = 0;
-            for (int y = 0; y < 960; ++y)
-                shown += row_under(y, 960) == r;
-            EXPECT_NEAR(areas[static_cast<std::size_t>(r)], 1.125 * shown, 0.01)
-                << "column " << x << ", page row " << r;
+        for (const int x : {0, 1, 700}) {
+            const auto runs = runs_of(
+                [&](int y) { return out[static_cast<std::size_t>(y) * v.w + x]; }, v.h, "column");
+            ASSERT_EQ(runs.size(), static_cast<std::size_t>(screen_h)) << "column " << x;
+            for (int r = 0; r < screen_h; ++r) {
+                int shown = 0; // the rows of the page at 1280 x 960 that show page row r
+                for (int y = 0; y < 960; ++y)
+                    shown += row_under(y, 960) == r;
+                EXPECT_GE(runs[static_cast<std::size_t>(r)], shown)
+                    << "column " << x << ", row " << r;
+                EXPECT_LE(runs[static_cast<std::size_t>(r)], shown + 1)
+                    << "column " << x << ", row " << r;
+            }
         }
     }
 }
@@ -210,8 +204,9 @@ TEST(Scale, OnlyTheRowsOfChangedPageRows) {
                 if (first < 0) first = y;
                 last = y;
             }
-        EXPECT_LE(bands[0].first, first * v.h / rows);
-        EXPECT_GE(bands[0].first + bands[0].count, (last + 1) * v.h / rows);
+        // Spread rows stand within one row of where they would fall in proportion.
+        EXPECT_LE(bands[0].first, first * v.h / rows + 1);
+        EXPECT_GE(bands[0].first + bands[0].count, (last + 1) * v.h / rows - 1);
         EXPECT_LE(bands[0].count, (last - first + 1) * v.h / rows + 2);
     }
 }

@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+#include "display/spread.h"
+
 namespace host {
 
 namespace {
@@ -27,32 +29,18 @@ bool plain_only = false;
 // show it (files/aspect.h; the tests hold the two to each other).
 int page_row(int y, int rows) { return ((2 * y + 1) * screen_h) / (2 * rows); }
 
-// The parts of `count` output pixels over `source` pixels: output pixel i covers source
-// [i * source / count, (i + 1) * source / count); where a source edge falls inside it, its
-// first part's share is the area on the edge's near side.
-void shares(int count, int source, std::vector<std::uint16_t>& a, std::vector<std::uint16_t>& b,
-            std::vector<std::uint16_t>& share) {
-    a.assign(static_cast<std::size_t>(count), 0);
+// One direction's tables from the picture's rule (spread.h): output pixel i shows source pixel
+// `from`, mixed with the next by `next` / 256.
+void tables(const std::vector<sample>& spread_out, int source, std::vector<std::uint16_t>& a,
+            std::vector<std::uint16_t>& b, std::vector<std::uint16_t>& share) {
+    a.assign(spread_out.size(), 0);
     b.assign(a.size(), 0);
     share.assign(a.size(), whole_share);
-    for (int i = 0; i < count; ++i) {
-        const long long from = static_cast<long long>(i) * source; // in 1/count source pixels
-        const long long to = from + source;
-        const long long first = from / count;
-        const long long edge = (first + 1) * count;
-        long long part = whole_share;
-        if (to > edge) part = ((edge - from) * whole_share + source / 2) / source;
-        const auto at = static_cast<std::size_t>(i);
-        const long long second = std::min<long long>(first + 1, source - 1);
-        if (part >= static_cast<long long>(whole_share)) {
-            a[at] = b[at] = static_cast<std::uint16_t>(first);
-        } else if (part <= 0) {
-            a[at] = b[at] = static_cast<std::uint16_t>(second);
-        } else {
-            a[at] = static_cast<std::uint16_t>(first);
-            b[at] = static_cast<std::uint16_t>(second);
-            share[at] = static_cast<std::uint16_t>(part);
-        }
+    for (std::size_t i = 0; i < spread_out.size(); ++i) {
+        const sample& x = spread_out[i];
+        a[i] = static_cast<std::uint16_t>(x.from);
+        b[i] = static_cast<std::uint16_t>(x.next == 0 ? x.from : std::min(x.from + 1, source - 1));
+        if (x.next != 0) share[i] = static_cast<std::uint16_t>(whole_share - x.next);
     }
 }
 
@@ -291,11 +279,11 @@ void use_plain_scaling(bool on) { plain_only = on; }
 
 void scaler_for(scaler& s, const view& v) {
     s.shown = v;
-    shares(v.w, picture_w, s.col_a, s.col_b, s.col_share);
+    tables(spread(picture_w, v.whole, v.w), picture_w, s.col_a, s.col_b, s.col_share);
     // Down the rows, the page stretched with hard pixels to the whole-number size's height is
-    // what the rest is smoothed from.
+    // what the rest is spread over.
     const int rows = picture_h * v.whole;
-    shares(v.h, rows, s.row_a, s.row_b, s.row_share);
+    tables(spread(rows, 1, v.h), rows, s.row_a, s.row_b, s.row_share);
     for (std::size_t y = 0; y < s.row_a.size(); ++y) {
         s.row_a[y] = static_cast<std::uint16_t>(page_row(s.row_a[y], rows));
         s.row_b[y] = static_cast<std::uint16_t>(page_row(s.row_b[y], rows));

@@ -3,11 +3,10 @@
 // (view.h): the page enlarged to the whole-number size with hard pixels (each column whole
 // times, each row under the centre of the row it fills, as the window has always shown the page
 // at 640 x 480 times a whole number), and only what is left of the view's size beyond that
-// smoothed: an output pixel that a pixel edge of the picture crosses
-// takes the two colours in proportion to the area each covers, every other pixel is one colour
-// of the palette exactly. At a whole-number size nothing is smoothed. The window calls it for
-// its own pixels and for the accelerated path's 640 x 480 texture; the benchmark and the tests
-// call it directly.
+// spread between the picture's pixels as the page spreads it (spread.h): every pixel of the page
+// the same number of hard screen pixels, at most one blended pixel between two, every other
+// pixel one colour of the palette exactly. At a whole-number size nothing is blended. The window
+// calls it for its own pixels; the benchmark and the tests call it directly.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,8 @@
 // rows) of the shown picture that are left over are spread evenly between the picture's pixels,
 // each a blend of the two pixels beside it. So every pixel of the picture covers exactly
 // `whole` hard screen pixels, with at most one blended pixel between it and the next: no stroke
-// comes out a pixel wider than another, and edges stay crisp. The page draws its picture by it.
+// comes out a pixel wider than another, and edges stay crisp. The window and the page draw their
+// picture by it.
 #pragma once
 
 #include <algorithm>

@@ -7,10 +7,11 @@
 # centre: at k = 1 the saved picture):
 # - at scale 1, 2 and 3, on the program's own path and on SDL's OpenGL renderer: that
 #   enlargement, pixel for pixel, as the window has always shown it;
-# - in full screen on 1920 x 1080 (k = 2, then 1.125 screen pixels a pixel of it, openbox) and in
+# - in full screen on 1920 x 1080 (k = 2, then 1.125 times more, openbox) and in
 #   a window dragged to 1000 x 500 (k = 1): black borders around the largest 4:3 rectangle,
-#   centred, and inside it every screen pixel the colours of the enlargement's pixels it covers,
-#   in proportion to the area of each (one colour exactly where it covers one pixel alone).
+#   centred, and inside it the enlargement's columns and rows left over spread between its
+#   pixels: every pixel of the page the same number of hard screen pixels, at most one blend
+#   between two.
 #
 #   window_pixels.sh BROWNIAN PNGPROBE WORKDIR
 #
@@ -75,11 +76,13 @@ for renderer in own opengl; do
 done
 stop_x
 
-# by_area SHOT L T W H K: the picture's place in SHOT is L,T,W,H; every pixel of SHOT outside it
-# is black, and every pixel inside it is the pixels of the page enlarged K times (enlarged) under
-# it mixed by the areas they cover (exactly one of them where it covers one alone, within 2 of
-# 255 in each channel elsewhere).
-by_area() {
+# spread_check SHOT L T W H K: the picture's place in SHOT is L,T,W,H; every pixel of SHOT
+# outside it is black, and inside it the page enlarged K times (enlarged) has its columns and rows
+# left over spread between its pixels as the page in the browser spreads them: each column (row)
+# of the page the same number of hard screen pixels, and where a leftover one falls, a blend of
+# the two beside it weighed by where their border falls, within a quarter of the middle (exactly
+# one colour where no blend falls, within 2 of 255 in each channel elsewhere).
+spread_check() {
   local shot=$1 l=$2 t=$3 w=$4 h=$5 k=$6 sw sh
   read -r sw sh < <(identify -format '%w %h\n' "$shot")
   local border
@@ -88,34 +91,44 @@ by_area() {
   enlarged "$k"
   convert enlarged.png txt:- >ref.txt
   convert "$shot" -crop "${w}x$h+$l+$t" +repage txt:- >shot.txt
-  awk -v W="$w" -v H="$h" -v SW="$((640 * k))" -v SH="$((480 * k))" -v name="$shot" '
-    # the parts of output pixel i of n over SW or SH source pixels: first, and its share
-    # (1 when it covers one source pixel alone)
-    function parts(i, n, source) {
-      first = int(i * source / n)
-      share = 1
-      if ((i + 1) * source > (first + 1) * n) share = ((first + 1) * n - i * source) / source
+  awk -v W="$w" -v H="$h" -v K="$k" -v name="$shot" '
+    # The shown pixels of a line of `count` source pixels, `hard` hard screen pixels each and the
+    # leftover ones spread between them: F[j] the source pixel, N[j] the share of the pixel after it, in 256ths.
+    function bb(i) { return int((2 * i * extra + extra + count) / (2 * count)) }
+    function spread(cnt, hard_at_least, shown, F, N,    i, n, j, border, left) {
+      count = cnt
+      hard = int(shown / count); if (hard < hard_at_least) hard = hard_at_least
+      extra = shown - count * hard
+      j = 0
+      for (i = 0; i < count; i++) {
+        for (n = 0; n < hard; n++) { F[j] = i; N[j] = 0; j++ }
+        if (bb(i + 1) > bb(i)) {
+          border = int((i + 1) * shown * 256 / count)
+          left = border - 256 * j; if (left < 64) left = 64; if (left > 192) left = 192
+          F[j] = i; N[j] = 256 - left; j++
+        }
+      }
     }
+    BEGIN { spread(640, K, W, CF, CN); spread(480 * K, 1, H, RF, RN) }
     FNR == 1 { file++ }
     /^#/ { next }
     { split($0, f, /[(),: ]+/) }
     file == 1 { r[f[1], f[2]] = f[3]; g[f[1], f[2]] = f[4]; b[f[1], f[2]] = f[5]; next }
     {
       x = f[1]; y = f[2]
-      parts(x, W, SW); cx = first; sx = share
-      parts(y, H, SH); cy = first; sy = share
-      cx2 = cx + (sx < 1); cy2 = cy + (sy < 1)
+      cx = CF[x] * K; sx = 1 - CN[x] / 256; cx2 = cx + (CN[x] > 0) * K
+      cy = RF[y]; sy = 1 - RN[y] / 256; cy2 = cy + (RN[y] > 0)
       split(f[3] " " f[4] " " f[5], got, " ")
-      for (k = 1; k <= 3; k++) {
-        a = k == 1 ? "r" : k == 2 ? "g" : "b"
+      for (c = 1; c <= 3; c++) {
+        a = c == 1 ? "r" : c == 2 ? "g" : "b"
         v00 = (a == "r" ? r[cx, cy] : a == "g" ? g[cx, cy] : b[cx, cy])
         v10 = (a == "r" ? r[cx2, cy] : a == "g" ? g[cx2, cy] : b[cx2, cy])
         v01 = (a == "r" ? r[cx, cy2] : a == "g" ? g[cx, cy2] : b[cx, cy2])
         v11 = (a == "r" ? r[cx2, cy2] : a == "g" ? g[cx2, cy2] : b[cx2, cy2])
         want = sy * (sx * v00 + (1 - sx) * v10) + (1 - sy) * (sx * v01 + (1 - sx) * v11)
-        d = got[k] - want; if (d < 0) d = -d
+        d = got[c] - want; if (d < 0) d = -d
         if ((sx == 1 && sy == 1 && d != 0) || d > 2) {
-          if (bad++ < 5) printf "%s: pixel %d,%d of the picture is %s, wanted about %.1f in channel %d\n", name, x, y, got[k], want, k
+          if (bad++ < 5) printf "%s: pixel %d,%d of the picture is %s, wanted about %.1f in channel %d\n", name, x, y, got[c], want, c
         }
       }
       n++
@@ -134,7 +147,7 @@ for _ in $(seq 50); do locate; [ "$WIDTH" = 1920 ] && [ "$HEIGHT" = 1080 ] && br
 [ "$WIDTH,$HEIGHT" = 1920,1080 ] || { echo "full screen: a window of ${WIDTH}x$HEIGHT"; fail=1; }
 sleep 0.5
 window_shot full
-by_area full.png 240 0 1440 1080 2
+spread_check full.png 240 0 1440 1080 2
 kill -TERM "$brownian_pid"
 ended "full screen"
 kill "$wm_pid" 2>/dev/null
@@ -147,7 +160,7 @@ held
 timeout 10 xdotool windowsize --sync "$wid" 1000 500
 sleep 0.5
 window_shot dragged
-by_area dragged.png 167 0 666 500 1
+spread_check dragged.png 167 0 666 500 1
 kill -TERM "$brownian_pid"
 ended "dragged to 1000 x 500"
 exit "$fail"
