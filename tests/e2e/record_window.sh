@@ -46,7 +46,9 @@ cd ..
 for f in st.csv tr.csv; do
   cmp -s "window/$f" "headless/$f" || { echo "the replay's $f differs from the window's"; fail=1; }
 done
-[ "$(wc -l <window/tr.csv)" -gt 10 ] || { echo "the window's trace is empty"; fail=1; }
+# A line at least beyond the header: the molecule marked by t may leave the box within a few
+# frames, whichever seed the run took.
+[ "$(wc -l <window/tr.csv)" -gt 1 ] || { echo "the window's trace is empty: t was not taken"; fail=1; }
 
 # Each film as its pictures (a signature each) with how long each is shown, a picture that
 # stays for several frames counted once.
