@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "figures.h"
 #include "model/model.h"
 #include "pc/graphics.h"
 #include "render/render.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "files/film.h"
 #include "model/model.h"
 #include "pc/graphics.h"

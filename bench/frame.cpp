@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "figures.h"
 #include "model/model.h"
 #include "pc/clib.h"
 #include "pc/graphics.h"

@@ -4,45 +4,16 @@
 // against SDL2_gfx, the conversion against writing its output, whole frames by molecule count;
 // then a film's frames.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "figures.h"
 #include "host/options.h"
 #include "host/runtime.h"
 #include "scene.h"
 
 namespace {
-
-std::map<std::string, double> times_us;
-std::map<std::string, double> counters; // "benchmark/counter"
-bool failed = false;                    // a benchmark stopped with an error
-
-// The console's report, and each benchmark's time kept for the summary: the fastest of its
-// repetitions when it has several, else its one run.
-class keeping_reporter : public benchmark::ConsoleReporter {
-  public:
-    // In colour on a terminal only.
-    keeping_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) {
-                failed = true;
-                continue;
-            }
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
-            for (const auto& [name, counter] : r.counters)
-                counters[r.run_name.str() + "/" + name] = counter.value;
-            times_us[r.run_name.str()] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e6;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 // "a / b", or "-" when either did not run.
 std::string ratio(double a, double b) {
@@ -50,12 +21,6 @@ std::string ratio(double a, double b) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", a / b);
     return text;
-}
-
-// A counter of this run, 0 when its benchmark did not run.
-double counter(const std::string& name) {
-    const auto it = counters.find(name);
-    return it == counters.end() ? 0.0 : it->second;
 }
 
 // The figures beside their floors and peers; "0.0" for a benchmark that did not run
@@ -96,19 +61,6 @@ void summary() {
 
 } // namespace
 
-double fastest(const std::vector<double>& times) {
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
-}
-
-double measured_us(const std::string& name) {
-    const auto it = times_us.find(name);
-    return it == times_us.end() ? 0.0 : it->second;
-}
-
-double frame_us(int count) {
-    return measured_us("headless_frames/" + std::to_string(count)) / frames_per_run;
-}
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
@@ -121,6 +73,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     summary();
-    if (failed) std::fputs("brownian_bench: a benchmark stopped with an error\n", stderr);
-    host::quit(failed ? 1 : 0);
+    if (reporter.failed())
+        std::fputs("brownian_bench: a benchmark stopped with an error\n", stderr);
+    host::quit(reporter.failed() ? 1 : 0);
 }

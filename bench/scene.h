@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the benchmarks share: a screen and a molecule table set up from a fixed seed, whole runs
-// of the animation, and the figures that main prints after the benchmarks.
+// of the animation, and the window's part of the figures that main prints after the benchmarks.
 #pragma once
 
 #include <string>
@@ -20,13 +20,5 @@ void run_frames(long frames);
 // they are most of the time a run is watched. The table is in depth order.
 void running_scene(int count);
 
-// The least of a benchmark's repetitions: on a shared machine the run least disturbed by others.
-double fastest(const std::vector<double>& times);
-
-// The time per iteration (microseconds) of the benchmark `name` in this run, 0 when it did not
-// run.
-double measured_us(const std::string& name);
-// The time of one whole headless frame (microseconds) at `count` molecules in this run.
-double frame_us(int count);
 // The window's lookups at each size beside their floors, from this run (window.cpp).
 void window_summary();

@@ -12,6 +12,7 @@
 
 #include "display/scale.h"
 #include "display/view.h"
+#include "figures.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "scene.h"
