@@ -32,12 +32,7 @@ std::vector<std::vector<std::uint8_t>> animation_pictures() {
     pr = 1;
     std::vector<std::vector<std::uint8_t>> pictures;
     for (int n = 0; n < pictures_kept; ++n) {
-        for (int i = 0; i < brmol - 1; ++i) {
-            for (int j = i + 1; j < brmol; ++j)
-                if (provsud(i, j) == 1) menjajbrz(i, j);
-            promenaxyz(i);
-        }
-        promenaxyz(brmol - 1);
+        move_molecules();
         crtanje();
         const std::uint8_t* page = pc::page_pixels(pc::getvisualpage());
         pictures.emplace_back(page, page + screen_size);

@@ -30,13 +30,7 @@ void physics(benchmark::State& state) {
         std::copy(table.begin(), table.end(), std::begin(molekul));
         brm = live;
         pc::srand(bench_seed);
-        copy_coordinates(0, brm);
-        for (int i = 0; i < brmol - 1; ++i) {
-            for (int j = first_contact(i, i + 1); j < brmol; j = first_contact(i, j + 1))
-                menjajbrz(i, j);
-            promenaxyz(i);
-        }
-        promenaxyz(brmol - 1);
+        move_molecules();
         benchmark::DoNotOptimize(molekul);
     }
 }

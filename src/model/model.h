@@ -7,6 +7,11 @@
 // animation run and by promenaxyz after an escape.
 void rnd();
 
+// The molecules' moves of one animation frame: for each row i below brmol - 1 the contact tests
+// with every later partner, the collision response at each contact, then i's motion step; last
+// the motion step of index brmol - 1.
+void move_molecules();
+
 // One motion step of molecule i; an escape removes it, moves the later records down and calls
 // rnd. Called by the animation loop at the end of row i and by menjajbrz for both partners.
 void promenaxyz(int i);
