@@ -865,7 +865,7 @@ async function address(browser) {
     ["?seed=7&fps=2000",
       "The pace, fps, must be a whole number of frames a second from 0 to 1000."],
     ["?speed=3",
-      "The address has a part the page does not know, 'speed': it takes seed, fps, lang and keys."],
+      "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw and keys."],
     ["?lang=de", "The language, lang, must be sr (Srpski) or en (English)."],
     ["?keys=" + encodeURIComponent("right\nright frob"),
       "The keys, line 2: 'frob' is not a key script word."],
@@ -1167,7 +1167,7 @@ async function wholeSizes(browser) {
     const w = 640 * whole, h = 480 * whole;
     const b64 = await page.evaluate((w, h) => {
       Module.placeView(w, h);
-      const d = document.getElementById("view").getContext("2d").getImageData(0, 0, w, h).data;
+      const d = Module.viewPixels();
       let s = "";
       for (let i = 0; i < d.length; i += 32768)
         s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
@@ -1234,6 +1234,86 @@ async function sharpness(browser) {
       widths.size === 1 && widths.has(whole) && blendMost <= 1, figures);
     await page.close();
   }
+}
+
+// ---- the picture drawn by WebGL2 and by the processor, the same bytes
+
+// The view's pixels as the page shows them, by whichever draws them, and its size.
+async function viewPixels(page) {
+  const seen = await page.evaluate(() => {
+    const d = Module.viewPixels();
+    const view = document.getElementById("view");
+    let s = "";
+    for (let i = 0; i < d.length; i += 32768)
+      s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+    return { by: Module.viewDrawnBy, w: view.width, h: view.height, b64: btoa(s) };
+  });
+  return { ...seen, rgba: Buffer.from(seen.b64, "base64") };
+}
+
+// The first pixel where two views part, and how many do.
+function viewDifferences(a, b) {
+  if (a.w !== b.w || a.h !== b.h || a.rgba.length !== b.rgba.length)
+    return `${a.w} x ${a.h} against ${b.w} x ${b.h}`;
+  let count = 0, first = "";
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    if (a.rgba.readUInt32BE(i) === b.rgba.readUInt32BE(i)) continue;
+    if (!first) first = `(${(i / 4) % a.w}, ${Math.floor(i / 4 / a.w)}) ` +
+      `${a.rgba.subarray(i, i + 3).join(",")} against ${b.rgba.subarray(i, i + 3).join(",")}`;
+    ++count;
+  }
+  return count === 0 ? "" : `${count} pixels differ, the first at ${first}`;
+}
+
+// At sizes that are no whole number of 640 x 480 (blended columns and rows; narrower than the
+// page, every column a blend), the animation's picture held by Pause, drawn by WebGL2 in one page
+// and by the processor (?draw=canvas) in another: byte for byte the same. Then WebGL lost: the
+// processor draws the picture from then on, at once, the same bytes.
+async function drawnByWebgl(browser) {
+  const query = "?seed=7&keys=" + encodeURIComponent([...hundred, "wait 30", "pause"].join(" "));
+  const sizes = [
+    { width: 1366, height: 768 },
+    { width: 1920, height: 1080 },
+    // A phone's (isMobile and hasTouch would load the page again).
+    { width: 390, height: 844, deviceScaleFactor: 3 },
+    { width: 420, height: 600 },
+  ];
+  // Each page in front while it runs: a hidden page holds the program.
+  const gpu = await newPage(browser);
+  await heldBy(gpu, query);
+  const cpu = await newPage(browser);
+  await heldBy(cpu, query + "&draw=canvas");
+  const by = await gpu.evaluate(() => Module.viewDrawnBy);
+  check("?draw=canvas: the processor draws the view",
+    await cpu.evaluate(() => Module.viewDrawnBy) === "canvas");
+  if (by !== "webgl") {
+    skip("the view drawn by WebGL2 as by the processor", `no WebGL2 in this browser (${by})`);
+  } else {
+    for (const viewport of sizes) {
+      for (const p of [gpu, cpu]) {
+        await p.bringToFront();
+        await p.setViewport(viewport);
+        await p.evaluate(() => Module.layout());
+      }
+      const a = await viewPixels(gpu), b = await viewPixels(cpu);
+      const what = `${viewport.width} x ${viewport.height}` +
+        (viewport.deviceScaleFactor ? ` at ${viewport.deviceScaleFactor} device pixels` : "");
+      const diff = differences(await canvasRgb(gpu), await canvasRgb(cpu)) ||
+        viewDifferences(a, b);
+      check(`${what}: the view (${a.w} x ${a.h}) drawn by WebGL2 byte for byte as by the ` +
+        `processor`, a.by === "webgl" && b.by === "canvas" && a.w % 640 !== 0 && diff === "",
+        `${a.by}, ${diff}`);
+    }
+    await gpu.bringToFront();
+    await gpu.evaluate(() => Module.viewGl.gl.getExtension("WEBGL_lose_context").loseContext());
+    await gpu.waitForFunction(() => Module.viewDrawnBy === "canvas", { timeout: 5000 });
+    const a = await viewPixels(gpu), b = await viewPixels(cpu);
+    const diff = viewDifferences(a, b);
+    check("WebGL lost: the processor draws the held picture at once, the same bytes",
+      diff === "", diff);
+  }
+  await gpu.close();
+  await cpu.close();
 }
 
 // ---- 80,000 keys at once; a hidden page
@@ -1308,6 +1388,7 @@ const parts = [
   ["the layout", layout],
   ["sharpness", sharpness],
   ["whole sizes", wholeSizes],
+  ["drawn by WebGL2", drawnByWebgl],
   ["accessibility", accessible],
   ["many keys", manyKeys],
   ["a hidden page", hiddenPage],
