@@ -122,21 +122,36 @@ EM_JS(bool, open_canvas, (), {
     canvas.width = 640;
     canvas.height = 350;
     Module.screen = canvas.getContext("2d", {alpha: false});
-    Module.screenImage = Module.screen.createImageData(640, 350);
+    Module.screenImage = null;
     Module.presents = 0;
     return true;
 });
 
+// An ImageData of w x h RGBA bytes at `at` in the program's memory, made again only when
+// `image` is not already that one (the memory grown, another place or size): no copy a frame.
+EM_JS(void, define_heap_image, (), {
+    Module.heapImage = function(image, at, w, h) {
+        const d = image && image.data;
+        if (d && d.buffer === HEAPU8.buffer && d.byteOffset === at && image.width === w &&
+            image.height === h)
+            return image;
+        return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, w * h * 4), w, h);
+    };
+});
+
 // The frame's 640 x 350 RGBA bytes onto the canvas.
 EM_JS(void, put_frame, (const std::uint8_t* rgba), {
-    Module.screenImage.data.set(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4));
+    Module.screenImage = Module.heapImage(Module.screenImage, rgba, 640, 350);
     Module.screen.putImageData(Module.screenImage, 0, 0);
     Module.presents++;
 });
 
 // The canvas `view` that shows the picture at the page's size, in device pixels: 0 if the page
-// has none, 2 drawn by WebGL2, 1 by the processor (the page's ?draw=canvas, Module.drawWith, or
-// no WebGL2 there). The page tells the program its stage's size through Module.placeView.
+// has none, 2 drawn by WebGL2, 1 by the processor. WebGL2 draws it where the browser has a
+// graphics card for it; where WebGL2 itself runs on the processor (SwiftShader, llvmpipe: school
+// PCs, virtual machines), showing its picture costs the page more than drawing it by the
+// processor, as the window does without a GPU. The address chooses (Module.drawWith):
+// ?draw=canvas the processor, ?draw=webgl WebGL2 wherever it is there. The page tells the program its stage's size through Module.placeView.
 // Module.viewDrawnBy says which draws it, Module.viewPixels() answers its w x h RGBA pixels, top
 // row first, as it shows them now.
 EM_JS(int, open_view, (), {
@@ -154,8 +169,6 @@ EM_JS(int, open_view, (), {
             view = fresh;
             Module.view = view.getContext("2d", {alpha: false});
         }
-        Module.viewImage = Module.view.createImageData(Math.max(view.width, 1),
-                                                       Math.max(view.height, 1));
         Module.viewDrawnBy = "canvas";
     };
     Module.viewPixels = function() {
@@ -173,7 +186,8 @@ EM_JS(int, open_view, (), {
             out.set(up.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
         return out;
     };
-    Module.viewGl = Module.drawWith === "canvas" ? null : Module.startGl();
+    const wanted = Module.drawWith === "webgl";
+    Module.viewGl = Module.drawWith === "canvas" ? null : Module.startGl(wanted);
     if (!Module.viewGl) {
         Module.viewOnCanvas();
         return 1;
@@ -186,13 +200,24 @@ EM_JS(int, open_view, (), {
 // (RGBA8UI) each frame, and the view's column and row tables (RGBA16UI, one texel a column or
 // row: the two picture pixels and the weight of the second in 256ths, as draw_view reads them)
 // each time its size changes. Each view pixel is the blend of blends draw_view makes, in the
-// same integers. Null where WebGL2 is not there.
+// same integers. Null where WebGL2 is not there, or runs on the processor and is not `wanted`.
 EM_JS(void, define_gl, (), {
-    Module.startGl = function() {
+    Module.startGl = function(wanted) {
         const canvas = document.getElementById("view");
         const gl = canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false,
-            stencil: false, premultipliedAlpha: false, preserveDrawingBuffer: false});
+            stencil: false, premultipliedAlpha: false, preserveDrawingBuffer: false,
+            failIfMajorPerformanceCaveat: !wanted});
         if (!gl) return null;
+        if (!wanted) {
+            // The browser tells the GL under WebGL only through this extension.
+            const info = gl.getExtension("WEBGL_debug_renderer_info");
+            const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+            if (/SwiftShader|llvmpipe|softpipe|lavapipe|swrast|Software|Basic Render/i.test(name)) {
+                const lose = gl.getExtension("WEBGL_lose_context");
+                if (lose) lose.loseContext();
+                return null;
+            }
+        }
         const compile = function(kind, text) {
             const s = gl.createShader(kind);
             gl.shaderSource(s, text);
@@ -299,13 +324,12 @@ EM_JS(void, set_view_box, (int x, int y, int w, int h), {
         c.style.width = w / ratio + "px";
         c.style.height = h / ratio + "px";
     }
-    if (!Module.viewGl) Module.viewImage = Module.view.createImageData(w, h);
     Module.viewBox = [x, y, w, h];
 });
 
 // The picture, w x h RGBA bytes, onto the canvas `view`.
 EM_JS(void, put_view, (const std::uint8_t* rgba, int w, int h), {
-    Module.viewImage.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    Module.viewImage = Module.heapImage(Module.viewImage, rgba, w, h);
     Module.view.putImageData(Module.viewImage, 0, 0);
 });
 
@@ -488,10 +512,20 @@ std::uint8_t colours[16 * 4];        // the last frame's colours, RGBA
 // row under its centre, as the window shows it.
 int picture_row(int y) { return ((2 * y + 1) * screen_h) / (2 * 480 * shown_view.whole); }
 
-// One RGBA pixel (or n bytes) between a and b, by next / 256 of b.
-void blend(const std::uint8_t* a, const std::uint8_t* b, int next, std::uint8_t* out, int n) {
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<std::uint8_t>((a[i] * (256 - next) + b[i] * next + 128) >> 8);
+// An RGBA pixel between a and b, by next / 256 of b, each byte rounded to the nearest: two bytes
+// at a time, each in 16 bits of its own (255 x 256 + 128 fits).
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t next) {
+    constexpr std::uint32_t even = 0x00FF00FF, half = 0x00800080;
+    const std::uint32_t keep = 256 - next;
+    const std::uint32_t low = (((a & even) * keep + (b & even) * next + half) >> 8) & even;
+    const std::uint32_t high = (((a >> 8) & even) * keep + ((b >> 8) & even) * next + half) & ~even;
+    return low | high;
+}
+
+std::uint32_t pixel_at(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 
 // The last frame at the view's size by the processor: each page row widened once, then each view
@@ -505,11 +539,10 @@ void draw_on_canvas() {
         const std::uint8_t* from = rgba.data() + static_cast<std::size_t>(r) * screen_w * 4;
         std::uint8_t* out = wide_rows.data() + static_cast<std::size_t>(r) * row_bytes;
         for (const tap& c : view_columns) {
-            const std::uint8_t* p = from + static_cast<std::size_t>(c.a) * 4;
-            if (c.next == 0)
-                std::memcpy(out, p, 4);
-            else
-                blend(p, from + static_cast<std::size_t>(c.b) * 4, c.next, out, 4);
+            std::uint32_t v = pixel_at(from + static_cast<std::size_t>(c.a) * 4);
+            if (c.next != 0)
+                v = blend(v, pixel_at(from + static_cast<std::size_t>(c.b) * 4), c.next);
+            std::memcpy(out, &v, 4);
             out += 4;
         }
     }
@@ -517,11 +550,15 @@ void draw_on_canvas() {
         const tap& s = view_rows[static_cast<std::size_t>(y)];
         std::uint8_t* out = view_rgba.data() + static_cast<std::size_t>(y) * row_bytes;
         const std::uint8_t* ra = wide_rows.data() + static_cast<std::size_t>(s.a) * row_bytes;
-        if (s.next == 0)
+        if (s.next == 0) {
             std::memcpy(out, ra, row_bytes);
-        else
-            blend(ra, wide_rows.data() + static_cast<std::size_t>(s.b) * row_bytes, s.next, out,
-                  static_cast<int>(row_bytes));
+            continue;
+        }
+        const std::uint8_t* rb = wide_rows.data() + static_cast<std::size_t>(s.b) * row_bytes;
+        for (std::size_t i = 0; i < row_bytes; i += 4) {
+            const std::uint32_t v = blend(pixel_at(ra + i), pixel_at(rb + i), s.next);
+            std::memcpy(out + i, &v, 4);
+        }
     }
     put_view(view_rgba.data(), w, h);
 }
@@ -592,6 +629,7 @@ bool open(const display_setup&, std::string& error) {
     rgba.assign(static_cast<std::size_t>(screen_w) * screen_h * 4, 0);
     listen_for_keys();
     last_yield_ms = emscripten_get_now();
+    define_heap_image();
     define_gl();
     view_drawer = open_view();
     if (view_drawer != 0) ask_for_layout();

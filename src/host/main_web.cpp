@@ -43,9 +43,10 @@ EM_JS(void, count_frame, (), {
 EM_JS(void, offer_kept_keys, (), {
     Module.keptKeys = function() { return UTF8ToString(_brownian_kept_keys()); };
 });
-// ?draw=canvas: the page's picture drawn by the processor even where WebGL2 is there.
-EM_JS(void, draw_on_canvas, (), {
-    Module.drawWith = "canvas";
+// ?draw=canvas: the page's picture drawn by the processor even where WebGL2 is there;
+// ?draw=webgl: by WebGL2 even where it runs on the processor.
+EM_JS(void, draw_with, (const char* drawer), {
+    Module.drawWith = UTF8ToString(drawer);
 });
 // clang-format on
 
@@ -80,11 +81,11 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         }
         if (name == "draw") {
             if (value != "webgl" && value != "canvas") {
-                error = "The drawing, draw, must be webgl (by the graphics card, where the "
-                        "browser has WebGL2) or canvas (by the processor).";
+                error = "The drawing, draw, must be webgl (by WebGL2, wherever the browser has "
+                        "it) or canvas (by the processor).";
                 return false;
             }
-            if (value == "canvas") draw_on_canvas();
+            draw_with(value.c_str());
             continue;
         }
         const parameter* p = nullptr;

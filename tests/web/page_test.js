@@ -867,6 +867,8 @@ async function address(browser) {
     ["?speed=3",
       "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw and keys."],
     ["?lang=de", "The language, lang, must be sr (Srpski) or en (English)."],
+    ["?draw=gl", "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or " +
+      "canvas (by the processor)."],
     ["?keys=" + encodeURIComponent("right\nright frob"),
       "The keys, line 2: 'frob' is not a key script word."],
     ["?keys=" + encodeURIComponent('"abc'), "The keys, line 1: '\"abc' has no closing quote."],
@@ -909,7 +911,7 @@ function fnv(rgb) {
 
 // The page's animation of seed 7 at 100 molecules, as fast as it goes, up to frame `count`:
 // each picture it put on the canvas as [frame, hash of its pixels where `hashed`, time].
-async function pageFrames(browser, count, dense = 0, every = 0) {
+async function pageFrames(browser, count, dense = 0, every = 0, draw = "") {
   const page = await newPage(browser);
   if (every > 0) {
     await page.evaluateOnNewDocument((d, e) => {
@@ -917,7 +919,7 @@ async function pageFrames(browser, count, dense = 0, every = 0) {
     }, dense, every);
   }
   const keys = [...hundred, `wait ${count}`, "pause"].join(" ");
-  await page.goto(pageUrl + "?seed=7&fps=0&keys=" + encodeURIComponent(keys));
+  await page.goto(pageUrl + "?seed=7&fps=0" + draw + "&keys=" + encodeURIComponent(keys));
   await page.waitForFunction(() => document.title === "brownian - paused",
     { timeout: 600000, polling: 500 });
   const seen = await page.evaluate(() => ({ frames: watched.frames, putMs: watched.putMs,
@@ -974,14 +976,16 @@ async function frameByFrame(browser) {
 
 async function frameTime(browser) {
   const count = 2000;
-  const seen = await pageFrames(browser, count);
-  // The animation's frames (the menu's count 0), from the 100th on, the page's caches warm.
-  const times = seen.frames.filter((t) => t[0] >= 100);
-  const a = times[0], b = times[times.length - 1];
-  const ms = (b[2] - a[2]) / (b[0] - a[0]);
-  figure(`one animation frame at 100 molecules in the page (physics, drawing, conversion, ` +
-    `canvas), as fast as it goes: ${ms.toFixed(3)} ms, of which putImageData ` +
-    `${(seen.putMs / seen.puts).toFixed(3)} ms`);
+  for (const [draw, by] of [["&draw=webgl", "WebGL2"], ["&draw=canvas", "the processor"]]) {
+    const seen = await pageFrames(browser, count, 0, 0, draw);
+    // The animation's frames (the menu's count 0), from the 100th on, the page's caches warm.
+    const times = seen.frames.filter((t) => t[0] >= 100);
+    const a = times[0], b = times[times.length - 1];
+    const ms = (b[2] - a[2]) / (b[0] - a[0]);
+    figure(`one animation frame at 100 molecules in the page (physics, drawing, conversion, ` +
+      `canvas), the view drawn by ${by}, as fast as it goes: ${ms.toFixed(3)} ms, of which ` +
+      `putImageData ${(seen.putMs / seen.puts).toFixed(3)} ms`);
+  }
 }
 
 // ---- the page's downloads: one a second
@@ -1280,12 +1284,25 @@ async function drawnByWebgl(browser) {
   ];
   // Each page in front while it runs: a hidden page holds the program.
   const gpu = await newPage(browser);
-  await heldBy(gpu, query);
+  await heldBy(gpu, query + "&draw=webgl");
   const cpu = await newPage(browser);
   await heldBy(cpu, query + "&draw=canvas");
   const by = await gpu.evaluate(() => Module.viewDrawnBy);
   check("?draw=canvas: the processor draws the view",
     await cpu.evaluate(() => Module.viewDrawnBy) === "canvas");
+  // With no ?draw, WebGL2 draws it where the browser has it on a graphics card.
+  const plain = await newPage(browser);
+  await open(plain, "?seed=7");
+  const chosen = await plain.evaluate(() => {
+    const gl = document.createElement("canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    return { by: Module.viewDrawnBy, gl: !gl ? "none" : info ?
+      gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "unnamed" };
+  });
+  const card = chosen.gl !== "none" && !/SwiftShader|llvmpipe/i.test(chosen.gl);
+  check("no ?draw: WebGL2 on a graphics card draws the view, else the processor",
+    chosen.by === (card ? "webgl" : "canvas"), JSON.stringify(chosen));
+  await plain.close();
   if (by !== "webgl") {
     skip("the view drawn by WebGL2 as by the processor", `no WebGL2 in this browser (${by})`);
   } else {
@@ -1358,20 +1375,32 @@ async function hiddenPage(browser) {
   await page.close();
 }
 
-// ---- a slow school laptop: the CPU throttled four times
+// ---- the animation at 100 molecules: the CPU it takes, and a slow school laptop (the CPU
+// throttled four times); the view drawn by WebGL2 where the browser has it, and by the processor
 
 async function throttled(browser) {
-  const page = await newPage(browser);
-  await open(page, "?seed=7&keys=" + encodeURIComponent(hundred.join(" ")));
-  await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
-  const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  await sleep(500);
-  const frames = await presentsIn2s(page);
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-  figure(`the animation at 100 molecules, the CPU throttled four times: ${frames.toFixed(1)} ` +
-    `frames presented in 2 s (1000 x 800)`);
-  await page.close();
+  for (const draw of ["&draw=webgl", "&draw=canvas"]) {
+    const page = await newPage(browser);
+    await open(page, "?seed=7" + draw + "&keys=" + encodeURIComponent(hundred.join(" ")));
+    await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
+    await sleep(500);
+    const by = await page.evaluate(() => Module.viewDrawnBy);
+    const before = (await page.metrics()).TaskDuration;
+    const running = await cpuShare(browser, 3000);
+    const main = ((await page.metrics()).TaskDuration - before) / 3;
+    figure(`the animation at 100 molecules, 70 frames a second, the view drawn by ${by}: the ` +
+      `page's main thread ${(100 * main).toFixed(1)} %, renderer ` +
+      `${(100 * running.renderer).toFixed(1)} %, all of Chromium ${(100 * running.all).toFixed(1)}` +
+      ` % of a core (1000 x 800)`);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await sleep(500);
+    const frames = await presentsIn2s(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    figure(`the animation at 100 molecules, the CPU throttled four times, the view drawn by ` +
+      `${by}: ${frames.toFixed(1)} frames presented in 2 s (1000 x 800)`);
+    await page.close();
+  }
 }
 
 // ---- main
