@@ -580,22 +580,29 @@ tap tap_of(int a, int b, int next) {
 }
 
 // Called by the page with its stage's size in device pixels, at the start and whenever it
-// changes.
+// changes. The tables are made again only when the picture's size changes.
 void place_view(int area_w, int area_h) {
     if (view_drawer == 0) return;
-    shown_view = fit_view(area_w, area_h);
-    view_columns.clear();
-    for (const sample& c : spread(screen_w, shown_view.whole, shown_view.w))
-        view_columns.push_back(tap_of(c.from, c.from + 1, c.next));
-    // The enlargement's rows are already whole: each shows one row of the view, and the rest
-    // are spread between them; each row of the enlargement shows the page row under its centre.
-    view_rows.clear();
-    const int last = 480 * shown_view.whole - 1;
-    for (const sample& r : spread(480 * shown_view.whole, 1, shown_view.h))
-        view_rows.push_back(
-            tap_of(picture_row(r.from), picture_row(std::min(r.from + 1, last)), r.next));
+    const view placed = fit_view(area_w, area_h);
+    const bool resized = placed.w != shown_view.w || placed.h != shown_view.h ||
+                         placed.whole != shown_view.whole || view_columns.empty();
+    shown_view = placed;
+    if (resized) {
+        view_columns.clear();
+        for (const sample& c : spread(screen_w, shown_view.whole, shown_view.w))
+            view_columns.push_back(tap_of(c.from, c.from + 1, c.next));
+        // The enlargement's rows are already whole: each shows one row of the view, and the rest
+        // are spread between them; each row of the enlargement shows the page row under its
+        // centre.
+        view_rows.clear();
+        const int last = 480 * shown_view.whole - 1;
+        for (const sample& r : spread(480 * shown_view.whole, 1, shown_view.h))
+            view_rows.push_back(
+                tap_of(picture_row(r.from), picture_row(std::min(r.from + 1, last)), r.next));
+    }
+    // The canvas is cleared even at the same size: drawn again.
     set_view_box(shown_view.x, shown_view.y, shown_view.w, shown_view.h);
-    if (view_drawer == 2 &&
+    if (resized && view_drawer == 2 &&
         !gl_tables(&view_columns[0].a, shown_view.w, &view_rows[0].a, shown_view.h))
         view_drawer = 1;
     draw_view(nullptr);

@@ -923,7 +923,7 @@ async function pageFrames(browser, count, dense = 0, every = 0, draw = "") {
   await page.waitForFunction(() => document.title === "brownian - paused",
     { timeout: 600000, polling: 500 });
   const seen = await page.evaluate(() => ({ frames: watched.frames, putMs: watched.putMs,
-    puts: watched.puts }));
+    puts: watched.puts, by: Module.viewDrawnBy }));
   await page.close();
   return seen;
 }
@@ -976,8 +976,9 @@ async function frameByFrame(browser) {
 
 async function frameTime(browser) {
   const count = 2000;
-  for (const [draw, by] of [["&draw=webgl", "WebGL2"], ["&draw=canvas", "the processor"]]) {
+  for (const draw of ["&draw=webgl", "&draw=canvas"]) {
     const seen = await pageFrames(browser, count, 0, 0, draw);
+    const by = seen.by === "webgl" ? "WebGL2" : "the processor";
     // The animation's frames (the menu's count 0), from the 100th on, the page's caches warm.
     const times = seen.frames.filter((t) => t[0] >= 100);
     const a = times[0], b = times[times.length - 1];
