@@ -151,9 +151,9 @@ EM_JS(void, put_frame, (const std::uint8_t* rgba), {
 // graphics card for it; where WebGL2 itself runs on the processor (SwiftShader, llvmpipe: school
 // PCs, virtual machines), showing its picture costs the page more than drawing it by the
 // processor, as the window does without a GPU. The address chooses (Module.drawWith):
-// ?draw=canvas the processor, ?draw=webgl WebGL2 wherever it is there. The page tells the program its stage's size through Module.placeView.
-// Module.viewDrawnBy says which draws it, Module.viewPixels() answers its w x h RGBA pixels, top
-// row first, as it shows them now.
+// ?draw=canvas the processor, ?draw=webgl WebGL2 wherever it is there. The page tells the
+// program its stage's size through Module.placeView. Module.viewDrawnBy says which draws the
+// picture; Module.viewPixels() answers its w x h RGBA pixels, top row first, as it shows them.
 EM_JS(int, open_view, (), {
     if (!document.getElementById("view")) return 0;
     Module.placeView = function(w, h) { _brownian_view_area(w, h); };
@@ -288,7 +288,7 @@ EM_JS(void, define_gl, (), {
         const g = {gl: gl, page: texture(0, "page"), colours: texture(1, "colours"),
                    columns: texture(2, "columns"), rows: texture(3, "rows"),
                    height: gl.getUniformLocation(program, "height"),
-                   most: gl.getParameter(gl.MAX_TEXTURE_SIZE), drawn: false};
+                   most: gl.getParameter(gl.MAX_TEXTURE_SIZE)};
         gl.activeTexture(gl.TEXTURE0);
         gl.texStorage2D(gl.TEXTURE_2D, 1, gl.R8UI, 640, 350);
         gl.activeTexture(gl.TEXTURE1);
@@ -303,6 +303,7 @@ EM_JS(void, define_gl, (), {
         return g;
     };
 });
+
 // Asks the page for its stage's size (it answers through Module.placeView).
 EM_JS(void, ask_for_layout, (), {
     if (Module.layout) Module.layout();

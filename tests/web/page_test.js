@@ -4,10 +4,11 @@
 // keyboard and tapped on the page's keys at a phone's size, the canvas read back and compared
 // pixel for pixel with the native program's headless shots of the same seed and keys; the frames
 // of seed 7 that stay the same as the native run's; the focus; the language; the sharpness of the
-// picture at a laptop's and a monitor's size, from a screenshot; WCAG 2.1 A and AA by axe-core;
-// the pace; a hidden page; the CPU while the menu waits; the address's parameters; the pictures
-// it downloads; and the figures of the page (its size, its start, the time of a frame). A case
-// one engine cannot run says why.
+// picture at a laptop's and a monitor's size, from a screenshot; the picture drawn by WebGL2 byte
+// for byte as by the processor; WCAG 2.1 A and AA by axe-core; the pace; a hidden page; the CPU
+// while the menu waits; the address's parameters; the pictures it downloads; and the figures of
+// the page (its size, its start, the time of a frame, the CPU of the animation). A case one
+// engine cannot run says why.
 // Usage: node page_test.js PAGE.html NATIVE_BROWNIAN WORK_DIR
 "use strict";
 const cp = require("child_process");
@@ -865,7 +866,8 @@ async function address(browser) {
     ["?seed=7&fps=2000",
       "The pace, fps, must be a whole number of frames a second from 0 to 1000."],
     ["?speed=3",
-      "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw and keys."],
+      "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw " +
+      "and keys."],
     ["?lang=de", "The language, lang, must be sr (Srpski) or en (English)."],
     ["?draw=gl", "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or " +
       "canvas (by the processor)."],
@@ -1391,8 +1393,8 @@ async function throttled(browser) {
     const main = ((await page.metrics()).TaskDuration - before) / 3;
     figure(`the animation at 100 molecules, 70 frames a second, the view drawn by ${by}: the ` +
       `page's main thread ${(100 * main).toFixed(1)} %, renderer ` +
-      `${(100 * running.renderer).toFixed(1)} %, all of Chromium ${(100 * running.all).toFixed(1)}` +
-      ` % of a core (1000 x 800)`);
+      `${(100 * running.renderer).toFixed(1)} %, all of Chromium ` +
+      `${(100 * running.all).toFixed(1)} % of a core (1000 x 800)`);
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
     await sleep(500);
