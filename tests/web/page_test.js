@@ -723,10 +723,11 @@ async function focus(browser) {
 
 // ---- the pace, and the CPU while the menu waits
 
-// The CPU ticks (user and system) of the browser's processes: its renderers, and all of them.
+// The CPU ticks (user and system) of the browser's processes: its renderers, its GPU process, and
+// all of them.
 function cpuTicks(browserPid) {
-  let renderer = 0, all = 0;
-  const parents = new Map(), ticks = new Map(), renderers = new Set();
+  let renderer = 0, gpu = 0, all = 0;
+  const parents = new Map(), ticks = new Map(), renderers = new Set(), gpus = new Set();
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^[0-9]+$/.test(entry)) continue;
     try {
@@ -736,6 +737,7 @@ function cpuTicks(browserPid) {
       ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
       const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "latin1");
       if (cmdline.includes("--type=renderer")) renderers.add(Number(entry));
+      if (cmdline.includes("--type=gpu-process")) gpus.add(Number(entry));
     } catch (e) {
       // a process that ended meanwhile
     }
@@ -746,20 +748,23 @@ function cpuTicks(browserPid) {
     if (p !== browserPid) continue;
     all += t;
     if (renderers.has(pid)) renderer += t;
+    if (gpus.has(pid)) gpu += t;
   }
-  return { renderer, all };
+  return { renderer, gpu, all };
 }
 
 const clockTicks = Number(cp.execFileSync("getconf", ["CLK_TCK"]).toString().trim());
 
-// The share of one core the browser's renderers and all its processes take over `ms`.
+// The share of one core the browser's renderers, its GPU process and all its processes take over
+// `ms`.
 async function cpuShare(browser, ms) {
   const pid = browser.process().pid;
   const before = cpuTicks(pid);
   await sleep(ms);
   const after = cpuTicks(pid);
   const share = (t) => t / clockTicks / (ms / 1000);
-  return { renderer: share(after.renderer - before.renderer), all: share(after.all - before.all) };
+  return { renderer: share(after.renderer - before.renderer), gpu: share(after.gpu - before.gpu),
+    all: share(after.all - before.all) };
 }
 
 // Frames put on the canvas in 2 s of the page's clock, counted as 2 s exactly.
@@ -1393,7 +1398,8 @@ async function throttled(browser) {
     const main = ((await page.metrics()).TaskDuration - before) / 3;
     figure(`the animation at 100 molecules, 70 frames a second, the view drawn by ${by}: the ` +
       `page's main thread ${(100 * main).toFixed(1)} %, renderer ` +
-      `${(100 * running.renderer).toFixed(1)} %, all of Chromium ` +
+      `${(100 * running.renderer).toFixed(1)} %, GPU process ${(100 * running.gpu).toFixed(1)} %, ` +
+      `all of Chromium ` +
       `${(100 * running.all).toFixed(1)} % of a core (1000 x 800)`);
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
