@@ -209,9 +209,13 @@ EM_JS(void, define_gl, (), {
             failIfMajorPerformanceCaveat: !wanted});
         if (!gl) return null;
         if (!wanted) {
-            // The browser tells the GL under WebGL only through this extension.
-            const info = gl.getExtension("WEBGL_debug_renderer_info");
-            const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+            // The GL under WebGL: some browsers name it as the renderer, others only through
+            // this extension.
+            let name = String(gl.getParameter(gl.RENDERER));
+            if (name === "WebKit WebGL") {
+                const info = gl.getExtension("WEBGL_debug_renderer_info");
+                if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
+            }
             if (/SwiftShader|llvmpipe|softpipe|lavapipe|swrast|Software|Basic Render/i.test(name)) {
                 const lose = gl.getExtension("WEBGL_lose_context");
                 if (lose) lose.loseContext();

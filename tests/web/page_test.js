@@ -1170,34 +1170,44 @@ function covers(screenRuns, pageRuns, whole) {
 // At a whole-number size the picture is the page enlarged with hard pixels alone, as the window
 // shows it: each column repeated, each row the page row under its centre.
 async function wholeSizes(browser) {
-  const page = await newPage(browser);
-  await open(page, "?seed=7&keys=" + encodeURIComponent("right enter"));
-  await page.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
-    { timeout: 20000 });
   const shot = nativeShot(7, ["right", "enter"]).rgb;
-  for (const whole of [1, 2]) {
-    const w = 640 * whole, h = 480 * whole;
-    const b64 = await page.evaluate((w, h) => {
-      Module.placeView(w, h);
-      const d = Module.viewPixels();
-      let s = "";
-      for (let i = 0; i < d.length; i += 32768)
-        s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
-      return btoa(s);
-    }, w, h);
-    const got = Buffer.from(b64, "base64");
-    let differ = 0;
-    for (let y = 0; y < h; ++y) {
-      const row = Math.floor(((2 * y + 1) * 350) / (2 * h));
-      for (let x = 0; x < w; ++x) {
-        const i = 4 * (y * w + x), j = 3 * (row * 640 + Math.floor(x / whole));
-        if (got[i] !== shot[j] || got[i + 1] !== shot[j + 1] || got[i + 2] !== shot[j + 2]) ++differ;
-      }
+  for (const draw of ["canvas", "webgl"]) {
+    const page = await newPage(browser);
+    await open(page, `?seed=7&draw=${draw}&keys=` + encodeURIComponent("right enter"));
+    await page.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
+      { timeout: 20000 });
+    const by = await page.evaluate(() => Module.viewDrawnBy);
+    if (by !== draw) {
+      skip(`the exact sizes drawn by ${draw}`, `no WebGL2 in this browser (${by})`);
+      await page.close();
+      continue;
     }
-    check(`at ${w} x ${h} exactly: the page enlarged with hard pixels alone, nothing smoothed`,
-      got.length === w * h * 4 && differ === 0, `${differ} pixels differ`);
+    for (const whole of [1, 2]) {
+      const w = 640 * whole, h = 480 * whole;
+      const b64 = await page.evaluate((w, h) => {
+        Module.placeView(w, h);
+        const d = Module.viewPixels();
+        let s = "";
+        for (let i = 0; i < d.length; i += 32768)
+          s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+        return btoa(s);
+      }, w, h);
+      const got = Buffer.from(b64, "base64");
+      let differ = 0;
+      for (let y = 0; y < h; ++y) {
+        const row = Math.floor(((2 * y + 1) * 350) / (2 * h));
+        for (let x = 0; x < w; ++x) {
+          const i = 4 * (y * w + x), j = 3 * (row * 640 + Math.floor(x / whole));
+          if (got[i] !== shot[j] || got[i + 1] !== shot[j + 1] || got[i + 2] !== shot[j + 2])
+            ++differ;
+        }
+      }
+      check(`at ${w} x ${h} exactly, drawn by ${draw}: the page enlarged with hard pixels ` +
+        `alone, nothing smoothed`, got.length === w * h * 4 && differ === 0,
+        `${differ} pixels differ`);
+    }
+    await page.close();
   }
-  await page.close();
 }
 
 async function sharpness(browser) {
