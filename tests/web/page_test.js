@@ -927,8 +927,13 @@ async function pageFrames(browser, count, dense = 0, every = 0, draw = "") {
   }
   const keys = [...hundred, `wait ${count}`, "pause"].join(" ");
   await page.goto(pageUrl + "?seed=7&fps=0" + draw + "&keys=" + encodeURIComponent(keys));
-  await page.waitForFunction(() => document.title === "brownian - paused",
-    { timeout: 600000, polling: 500 });
+  // Minutes of frames: asked for in short looks, as one evaluation waiting that long outlasts
+  // the browser protocol's own limit for a command (3 minutes) on a loaded machine.
+  const until = Date.now() + 600000;
+  while (await page.evaluate(() => document.title) !== "brownian - paused") {
+    if (Date.now() > until) throw new Error("the page did not pause within 600 s");
+    await sleep(500);
+  }
   const seen = await page.evaluate(() => ({ frames: watched.frames, putMs: watched.putMs,
     puts: watched.puts, by: Module.viewDrawnBy }));
   await page.close();
@@ -1470,7 +1475,9 @@ const only = process.env.BROWNIAN_WEB_PARTS ? process.env.BROWNIAN_WEB_PARTS.spl
         try {
           await run(browser);
         } catch (e) {
-          check(`${what}: ran to its end`, false, String(e.stack || e).split("\n")[0]);
+          // The first line of the error, and of its cause when it has one ("Waiting failed").
+          const why = [e, e && e.cause].filter(Boolean).map((x) => String(x.stack || x).split("\n")[0]);
+          check(`${what}: ran to its end`, false, why.join(": "));
           for (const p of await browser.pages()) if (p.url() !== "about:blank") await p.close();
         }
       }
