@@ -122,26 +122,190 @@ EM_JS(bool, open_canvas, (), {
     canvas.width = 640;
     canvas.height = 350;
     Module.screen = canvas.getContext("2d", {alpha: false});
-    Module.screenImage = Module.screen.createImageData(640, 350);
+    Module.screenImage = null;
     Module.presents = 0;
     return true;
 });
 
+// An ImageData of w x h RGBA bytes at `at` in the program's memory, made again only when
+// `image` is not already that one (the memory grown, another place or size): no copy a frame.
+EM_JS(void, define_heap_image, (), {
+    Module.heapImage = function(image, at, w, h) {
+        const d = image && image.data;
+        if (d && d.buffer === HEAPU8.buffer && d.byteOffset === at && image.width === w &&
+            image.height === h)
+            return image;
+        return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, w * h * 4), w, h);
+    };
+});
+
 // The frame's 640 x 350 RGBA bytes onto the canvas.
 EM_JS(void, put_frame, (const std::uint8_t* rgba), {
-    Module.screenImage.data.set(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4));
+    Module.screenImage = Module.heapImage(Module.screenImage, rgba, 640, 350);
     Module.screen.putImageData(Module.screenImage, 0, 0);
     Module.presents++;
 });
 
-// The canvas `view` that shows the picture at the page's size, in device pixels; false if the
-// page has none. The page tells the program its stage's size through Module.placeView.
-EM_JS(bool, open_view, (), {
-    const view = document.getElementById("view");
-    if (!view) return false;
-    Module.view = view.getContext("2d", {alpha: false});
+// The canvas `view` that shows the picture at the page's size, in device pixels: 0 if the page
+// has none, 2 drawn by WebGL2, 1 by the processor. WebGL2 draws it where the browser has a
+// graphics card for it; where WebGL2 itself runs on the processor (SwiftShader, llvmpipe: school
+// PCs, virtual machines), showing its picture costs the page more than drawing it by the
+// processor, as the window does without a GPU. The address chooses (Module.drawWith):
+// ?draw=canvas the processor, ?draw=webgl WebGL2 wherever it is there. The page tells the
+// program its stage's size through Module.placeView. Module.viewDrawnBy says which draws the
+// picture; Module.viewPixels() answers its w x h RGBA pixels, top row first, as it shows them.
+EM_JS(int, open_view, (), {
+    if (!document.getElementById("view")) return 0;
     Module.placeView = function(w, h) { _brownian_view_area(w, h); };
-    return true;
+    // From here on the processor draws the picture, on a canvas of its own in the same place:
+    // a canvas that once had a WebGL context never gives a 2D one.
+    Module.viewOnCanvas = function() {
+        Module.viewGl = null;
+        let view = document.getElementById("view");
+        Module.view = view.getContext("2d", {alpha: false});
+        if (!Module.view) {
+            const fresh = view.cloneNode(false);
+            view.replaceWith(fresh);
+            view = fresh;
+            Module.view = view.getContext("2d", {alpha: false});
+        }
+        Module.viewDrawnBy = "canvas";
+    };
+    Module.viewPixels = function() {
+        const view = document.getElementById("view");
+        const w = view.width, h = view.height;
+        if (!Module.viewGl) return Module.view.getImageData(0, 0, w, h).data;
+        const g = Module.viewGl, gl = g.gl;
+        // The drawing buffer is cleared once the page has shown it: drawn again, then read in
+        // the same task.
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+        const up = new Uint8Array(w * h * 4);
+        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, up);
+        const out = new Uint8Array(w * h * 4);
+        for (let y = 0; y < h; ++y)
+            out.set(up.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
+        return out;
+    };
+    const wanted = Module.drawWith === "webgl";
+    Module.viewGl = Module.drawWith === "canvas" ? null : Module.startGl(wanted);
+    if (!Module.viewGl) {
+        Module.viewOnCanvas();
+        return 1;
+    }
+    Module.viewDrawnBy = "webgl";
+    return 2;
+});
+
+// WebGL2 on the canvas `view`: the page's palette indices (R8UI, 640 x 350) and its 16 colours
+// (RGBA8UI) each frame, and the view's column and row tables (RGBA16UI, one texel a column or
+// row: the two picture pixels and the weight of the second in 256ths, as draw_view reads them)
+// each time its size changes. Each view pixel is the blend of blends draw_view makes, in the
+// same integers. Null where WebGL2 is not there, or runs on the processor and is not `wanted`.
+EM_JS(void, define_gl, (), {
+    Module.startGl = function(wanted) {
+        const canvas = document.getElementById("view");
+        const gl = canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false,
+            stencil: false, premultipliedAlpha: false, preserveDrawingBuffer: false,
+            failIfMajorPerformanceCaveat: !wanted});
+        if (!gl) return null;
+        if (!wanted) {
+            // The GL under WebGL: some browsers name it as the renderer, others only through
+            // this extension.
+            let name = String(gl.getParameter(gl.RENDERER));
+            if (name === "WebKit WebGL") {
+                const info = gl.getExtension("WEBGL_debug_renderer_info");
+                if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
+            }
+            if (/SwiftShader|llvmpipe|softpipe|lavapipe|swrast|Software|Basic Render/i.test(name)) {
+                const lose = gl.getExtension("WEBGL_lose_context");
+                if (lose) lose.loseContext();
+                return null;
+            }
+        }
+        const compile = function(kind, text) {
+            const s = gl.createShader(kind);
+            gl.shaderSource(s, text);
+            gl.compileShader(s);
+            return s;
+        };
+        const program = gl.createProgram();
+        gl.attachShader(program, compile(gl.VERTEX_SHADER, [
+            "#version 300 es",
+            "// One triangle over the whole view.",
+            "void main() {",
+            "    gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1),",
+            "                   float((gl_VertexID >> 1) * 4 - 1), 0.0, 1.0);",
+            "}",
+        ].join("\n")));
+        gl.attachShader(program, compile(gl.FRAGMENT_SHADER, [
+            "#version 300 es",
+            "precision highp float;",
+            "precision highp int;",
+            "precision highp usampler2D;",
+            "uniform usampler2D page;    // 640 x 350 palette indices",
+            "uniform usampler2D colours; // 16 x 1",
+            "uniform usampler2D columns; // view width x 1: picture column, the next, weight",
+            "uniform usampler2D rows;    // view height x 1: page row, the next, weight",
+            "uniform int height;         // the view's, in pixels",
+            "out vec4 shown;",
+            "uvec3 pixel(uint x, uint y) {",
+            "    uint i = texelFetch(page, ivec2(x, y), 0).r & 15u;",
+            "    return texelFetch(colours, ivec2(i, 0u), 0).rgb;",
+            "}",
+            "// a and b by next / 256 of b, rounded to the nearest as the processor does.",
+            "uvec3 blend(uvec3 a, uvec3 b, uint next) {",
+            "    return (a * (256u - next) + b * next + 128u) >> 8u;",
+            "}",
+            "uvec3 widened(uvec3 c, uint y) {",
+            "    uvec3 a = pixel(c.x, y);",
+            "    return c.z == 0u ? a : blend(a, pixel(c.y, y), c.z);",
+            "}",
+            "void main() {",
+            "    ivec2 at = ivec2(gl_FragCoord.xy);",
+            "    uvec3 c = texelFetch(columns, ivec2(at.x, 0), 0).xyz;",
+            "    uvec3 r = texelFetch(rows, ivec2(height - 1 - at.y, 0), 0).xyz;",
+            "    uvec3 top = widened(c, r.x);",
+            "    uvec3 v = r.z == 0u ? top : blend(top, widened(c, r.y), r.z);",
+            "    shown = vec4(vec3(v) / 255.0, 1.0);",
+            "}",
+        ].join("\n")));
+        gl.linkProgram(program);
+        if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+            for (const s of gl.getAttachedShaders(program))
+                console.warn("brownian: the view's WebGL2 shader: " + gl.getShaderInfoLog(s));
+            console.warn("brownian: the view's WebGL2 program: " + gl.getProgramInfoLog(program));
+            return null;
+        }
+        gl.useProgram(program);
+        gl.disable(gl.DITHER);
+        gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+        gl.bindVertexArray(gl.createVertexArray());
+        const texture = function(unit, name) {
+            const t = gl.createTexture();
+            gl.activeTexture(gl.TEXTURE0 + unit);
+            gl.bindTexture(gl.TEXTURE_2D, t);
+            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+            gl.uniform1i(gl.getUniformLocation(program, name), unit);
+            return t;
+        };
+        const g = {gl: gl, page: texture(0, "page"), colours: texture(1, "colours"),
+                   columns: texture(2, "columns"), rows: texture(3, "rows"),
+                   height: gl.getUniformLocation(program, "height"),
+                   most: gl.getParameter(gl.MAX_TEXTURE_SIZE)};
+        gl.activeTexture(gl.TEXTURE0);
+        gl.texStorage2D(gl.TEXTURE_2D, 1, gl.R8UI, 640, 350);
+        gl.activeTexture(gl.TEXTURE1);
+        gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8UI, 16, 1);
+        // Lost (the GPU reset, too many contexts), the processor draws the picture from then on,
+        // at once: a held program presents no frame.
+        canvas.addEventListener("webglcontextlost", function() {
+            if (Module.viewGl !== g) return;
+            Module.viewOnCanvas();
+            if (Module.layout) Module.layout();
+        });
+        return g;
+    };
 });
 
 // Asks the page for its stage's size (it answers through Module.placeView).
@@ -165,14 +329,66 @@ EM_JS(void, set_view_box, (int x, int y, int w, int h), {
         c.style.width = w / ratio + "px";
         c.style.height = h / ratio + "px";
     }
-    Module.viewImage = Module.view.createImageData(w, h);
     Module.viewBox = [x, y, w, h];
 });
 
 // The picture, w x h RGBA bytes, onto the canvas `view`.
 EM_JS(void, put_view, (const std::uint8_t* rgba, int w, int h), {
-    Module.viewImage.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    Module.viewImage = Module.heapImage(Module.viewImage, rgba, w, h);
     Module.view.putImageData(Module.viewImage, 0, 0);
+});
+
+// The view's tables, w and h taps of four 16-bit numbers (see define_gl), into WebGL; false if
+// the processor draws the picture (now, or from now on: a size WebGL cannot hold).
+EM_JS(bool, gl_tables, (const std::uint16_t* columns, int w, const std::uint16_t* rows, int h), {
+    const g = Module.viewGl;
+    if (!g) return false;
+    const gl = g.gl;
+    if (gl.isContextLost() || w > g.most || h > g.most || gl.drawingBufferWidth !== w ||
+        gl.drawingBufferHeight !== h) {
+        Module.viewOnCanvas();
+        return false;
+    }
+    const table = function(unit, texture, from, n) {
+        gl.activeTexture(gl.TEXTURE0 + unit);
+        gl.deleteTexture(texture);
+        const t = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, t);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA16UI, n, 1, 0, gl.RGBA_INTEGER, gl.UNSIGNED_SHORT,
+                      HEAPU16.subarray(from >> 1, (from >> 1) + 4 * n));
+        return t;
+    };
+    g.columns = table(2, g.columns, columns, w);
+    g.rows = table(3, g.rows, rows, h);
+    gl.activeTexture(gl.TEXTURE0);
+    gl.viewport(0, 0, w, h);
+    gl.uniform1i(g.height, h);
+    return true;
+});
+
+// The page's palette indices and its 16 colours (RGBA bytes) into WebGL (page null: those it
+// has), and the view drawn from them; false if the processor draws the picture (WebGL2 not
+// there, or lost).
+EM_JS(bool, gl_draw, (const std::uint8_t* page, const std::uint8_t* colours), {
+    const g = Module.viewGl;
+    if (!g) return false;
+    const gl = g.gl;
+    if (gl.isContextLost()) {
+        Module.viewOnCanvas();
+        return false;
+    }
+    if (page) {
+        gl.activeTexture(gl.TEXTURE1);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 16, 1, gl.RGBA_INTEGER, gl.UNSIGNED_BYTE,
+                         HEAPU8.subarray(colours, colours + 64));
+        gl.activeTexture(gl.TEXTURE0);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 640, 350, gl.RED_INTEGER, gl.UNSIGNED_BYTE,
+                         HEAPU8.subarray(page, page + 640 * 350));
+    }
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    return true;
 });
 
 EM_JS(void, switch_fullscreen, (), {
@@ -281,70 +497,120 @@ double last_yield_ms = 0;       // when the browser last had a turn
 
 // ---- the picture at the page's size (view.h, spread.h)
 
-bool has_view = false;
+// One column (or row) of the view: the picture's pixels a and b (b = a where it shows one), and
+// the weight of b in 256ths. WebGL reads the same tables (four 16-bit numbers a tap).
+struct tap {
+    std::uint16_t a = 0, b = 0, next = 0, unused = 0;
+};
+static_assert(sizeof(tap) == 8);
+
+int view_drawer = 0; // open_view's answer: 0 no view, 1 the processor, 2 WebGL2
 bool has_frame = false;
 view shown_view;
-std::vector<sample> view_columns;    // for each column of the view, the page's column
-std::vector<sample> view_rows;       // for each row of the view, the row of the enlargement
+std::vector<tap> view_columns;       // for each column of the view, the page's columns
+std::vector<tap> view_rows;          // for each row of the view, the page's rows
 std::vector<std::uint8_t> wide_rows; // each page row at the view's width, RGBA
 std::vector<std::uint8_t> view_rgba; // the view, RGBA
+std::uint8_t colours[16 * 4];        // the last frame's colours, RGBA
 
 // The row of the page that row y of the whole-number enlargement (480 x whole rows) shows: the
 // row under its centre, as the window shows it.
 int picture_row(int y) { return ((2 * y + 1) * screen_h) / (2 * 480 * shown_view.whole); }
 
-// One RGBA pixel (or n bytes) between a and b, by next / 256 of b.
-void blend(const std::uint8_t* a, const std::uint8_t* b, int next, std::uint8_t* out, int n) {
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<std::uint8_t>((a[i] * (256 - next) + b[i] * next + 128) >> 8);
+// An RGBA pixel between a and b, by next / 256 of b, each byte rounded to the nearest: two bytes
+// at a time, each in 16 bits of its own (255 x 256 + 128 fits).
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t next) {
+    constexpr std::uint32_t even = 0x00FF00FF, half = 0x00800080;
+    const std::uint32_t keep = 256 - next;
+    const std::uint32_t low = (((a & even) * keep + (b & even) * next + half) >> 8) & even;
+    const std::uint32_t high = (((a >> 8) & even) * keep + ((b >> 8) & even) * next + half) & ~even;
+    return low | high;
 }
 
-// The last frame at the view's size: each page row widened once, then each view row a widened
-// row or a blend of two.
-void draw_view() {
-    if (!has_view || !has_frame || shown_view.w <= 0) return;
+std::uint32_t pixel_at(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The last frame at the view's size by the processor: each page row widened once, then each view
+// row a widened row or a blend of two.
+void draw_on_canvas() {
     const int w = shown_view.w, h = shown_view.h;
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * 4;
+    wide_rows.resize(row_bytes * screen_h);
+    view_rgba.resize(row_bytes * static_cast<std::size_t>(h));
     for (int r = 0; r < screen_h; ++r) {
         const std::uint8_t* from = rgba.data() + static_cast<std::size_t>(r) * screen_w * 4;
-        std::uint8_t* out = wide_rows.data() + static_cast<std::size_t>(r) * w * 4;
-        for (const sample& c : view_columns) {
-            const std::uint8_t* p = from + static_cast<std::size_t>(c.from) * 4;
-            if (c.next == 0)
-                std::memcpy(out, p, 4);
-            else
-                blend(p, p + 4, c.next, out, 4);
+        std::uint8_t* out = wide_rows.data() + static_cast<std::size_t>(r) * row_bytes;
+        for (const tap& c : view_columns) {
+            std::uint32_t v = pixel_at(from + static_cast<std::size_t>(c.a) * 4);
+            if (c.next != 0)
+                v = blend(v, pixel_at(from + static_cast<std::size_t>(c.b) * 4), c.next);
+            std::memcpy(out, &v, 4);
             out += 4;
         }
     }
-    const std::size_t row_bytes = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        const sample& s = view_rows[static_cast<std::size_t>(y)];
-        const int a = picture_row(s.from);
-        const int b = picture_row(std::min(s.from + 1, 480 * shown_view.whole - 1));
+        const tap& s = view_rows[static_cast<std::size_t>(y)];
         std::uint8_t* out = view_rgba.data() + static_cast<std::size_t>(y) * row_bytes;
-        const std::uint8_t* ra = wide_rows.data() + static_cast<std::size_t>(a) * row_bytes;
-        if (s.next == 0 || a == b)
+        const std::uint8_t* ra = wide_rows.data() + static_cast<std::size_t>(s.a) * row_bytes;
+        if (s.next == 0) {
             std::memcpy(out, ra, row_bytes);
-        else
-            blend(ra, wide_rows.data() + static_cast<std::size_t>(b) * row_bytes, s.next, out,
-                  static_cast<int>(row_bytes));
+            continue;
+        }
+        const std::uint8_t* rb = wide_rows.data() + static_cast<std::size_t>(s.b) * row_bytes;
+        for (std::size_t i = 0; i < row_bytes; i += 4) {
+            const std::uint32_t v = blend(pixel_at(ra + i), pixel_at(rb + i), s.next);
+            std::memcpy(out + i, &v, 4);
+        }
     }
     put_view(view_rgba.data(), w, h);
 }
 
+// The last frame at the view's size; `page` the frame's palette indices when they are new to
+// WebGL, else null.
+void draw_view(const std::uint8_t* page) {
+    if (view_drawer == 0 || !has_frame || shown_view.w <= 0) return;
+    if (view_drawer == 2 && gl_draw(page, colours)) return;
+    view_drawer = 1;
+    draw_on_canvas();
+}
+
+// A tap of spread's sample: the picture's pixel and the next, or the one alone.
+tap tap_of(int a, int b, int next) {
+    if (next == 0 || a == b) return {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(a)};
+    return {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+            static_cast<std::uint16_t>(next)};
+}
+
 // Called by the page with its stage's size in device pixels, at the start and whenever it
-// changes.
+// changes. The tables are made again only when the picture's size changes.
 void place_view(int area_w, int area_h) {
-    if (!has_view) return;
-    shown_view = fit_view(area_w, area_h);
-    view_columns = spread(screen_w, shown_view.whole, shown_view.w);
-    // The enlargement's rows are already whole: each shows one row of the view, and the rest
-    // are spread between them.
-    view_rows = spread(480 * shown_view.whole, 1, shown_view.h);
-    wide_rows.assign(static_cast<std::size_t>(shown_view.w) * screen_h * 4, 0);
-    view_rgba.assign(static_cast<std::size_t>(shown_view.w) * shown_view.h * 4, 0);
+    if (view_drawer == 0) return;
+    const view placed = fit_view(area_w, area_h);
+    const bool resized = placed.w != shown_view.w || placed.h != shown_view.h ||
+                         placed.whole != shown_view.whole || view_columns.empty();
+    shown_view = placed;
+    if (resized) {
+        view_columns.clear();
+        for (const sample& c : spread(screen_w, shown_view.whole, shown_view.w))
+            view_columns.push_back(tap_of(c.from, c.from + 1, c.next));
+        // The enlargement's rows are already whole: each shows one row of the view, and the rest
+        // are spread between them; each row of the enlargement shows the page row under its
+        // centre.
+        view_rows.clear();
+        const int last = 480 * shown_view.whole - 1;
+        for (const sample& r : spread(480 * shown_view.whole, 1, shown_view.h))
+            view_rows.push_back(
+                tap_of(picture_row(r.from), picture_row(std::min(r.from + 1, last)), r.next));
+    }
+    // The canvas is cleared even at the same size: drawn again.
     set_view_box(shown_view.x, shown_view.y, shown_view.w, shown_view.h);
-    draw_view();
+    if (resized && view_drawer == 2 &&
+        !gl_tables(&view_columns[0].a, shown_view.w, &view_rows[0].a, shown_view.h))
+        view_drawer = 1;
+    draw_view(nullptr);
 }
 
 // ---- a hidden page holds the program, its clock stopped, as Pause holds it
@@ -375,21 +641,22 @@ bool open(const display_setup&, std::string& error) {
     rgba.assign(static_cast<std::size_t>(screen_w) * screen_h * 4, 0);
     listen_for_keys();
     last_yield_ms = emscripten_get_now();
-    has_view = open_view();
-    if (has_view) ask_for_layout();
+    define_heap_image();
+    define_gl();
+    view_drawer = open_view();
+    if (view_drawer != 0) ask_for_layout();
     return true;
 }
 
 void present(const std::uint8_t* page, const rgb* palette) {
     // The 16 colours as RGBA bytes, then each pixel's four.
-    std::uint8_t colours[16 * 4];
     pc::rgb_bytes(palette, 16, colours, true);
     std::uint8_t* out = rgba.data();
     for (int n = 0; n < screen_w * screen_h; ++n, out += 4)
         std::memcpy(out, colours + 4 * (page[n] & 15), 4);
     put_frame(rgba.data());
     has_frame = true;
-    draw_view();
+    draw_view(page);
 }
 
 // The key events waiting, in order, to `take`; Alt+Enter switches the page's full screen.

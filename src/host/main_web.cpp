@@ -43,6 +43,11 @@ EM_JS(void, count_frame, (), {
 EM_JS(void, offer_kept_keys, (), {
     Module.keptKeys = function() { return UTF8ToString(_brownian_kept_keys()); };
 });
+// ?draw=canvas: the page's picture drawn by the processor even where WebGL2 is there;
+// ?draw=webgl: by WebGL2 even where it runs on the processor.
+EM_JS(void, draw_with, (const char* drawer), {
+    Module.drawWith = UTF8ToString(drawer);
+});
 // clang-format on
 
 // The parameters the address may carry, the options they stand for and what a bad value is told
@@ -74,12 +79,21 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
             script = value;
             continue;
         }
+        if (name == "draw") {
+            if (value != "webgl" && value != "canvas") {
+                error = "The drawing, draw, must be webgl (by WebGL2, wherever the browser has "
+                        "it) or canvas (by the processor).";
+                return false;
+            }
+            draw_with(value.c_str());
+            continue;
+        }
         const parameter* p = nullptr;
         for (const parameter& q : parameters)
             if (q.name == name) p = &q;
         if (!p) {
             error = "The address has a part the page does not know, '" + host::shown_word(name) +
-                    "': it takes seed, fps, lang and keys.";
+                    "': it takes seed, fps, lang, draw and keys.";
             return false;
         }
         const std::string word = std::string(p->option) + "=" + value;

@@ -4,10 +4,11 @@
 // keyboard and tapped on the page's keys at a phone's size, the canvas read back and compared
 // pixel for pixel with the native program's headless shots of the same seed and keys; the frames
 // of seed 7 that stay the same as the native run's; the focus; the language; the sharpness of the
-// picture at a laptop's and a monitor's size, from a screenshot; WCAG 2.1 A and AA by axe-core;
-// the pace; a hidden page; the CPU while the menu waits; the address's parameters; the pictures
-// it downloads; and the figures of the page (its size, its start, the time of a frame). A case
-// one engine cannot run says why.
+// picture at a laptop's and a monitor's size, from a screenshot; the picture drawn by WebGL2 byte
+// for byte as by the processor; WCAG 2.1 A and AA by axe-core; the pace; a hidden page; the CPU
+// while the menu waits; the address's parameters; the pictures it downloads; and the figures of
+// the page (its size, its start, the time of a frame, the CPU of the animation). A case one
+// engine cannot run says why.
 // Usage: node page_test.js PAGE.html NATIVE_BROWNIAN WORK_DIR
 "use strict";
 const cp = require("child_process");
@@ -722,10 +723,11 @@ async function focus(browser) {
 
 // ---- the pace, and the CPU while the menu waits
 
-// The CPU ticks (user and system) of the browser's processes: its renderers, and all of them.
+// The CPU ticks (user and system) of the browser's processes: its renderers, its GPU process, and
+// all of them.
 function cpuTicks(browserPid) {
-  let renderer = 0, all = 0;
-  const parents = new Map(), ticks = new Map(), renderers = new Set();
+  let renderer = 0, gpu = 0, all = 0;
+  const parents = new Map(), ticks = new Map(), renderers = new Set(), gpus = new Set();
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^[0-9]+$/.test(entry)) continue;
     try {
@@ -735,6 +737,7 @@ function cpuTicks(browserPid) {
       ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
       const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "latin1");
       if (cmdline.includes("--type=renderer")) renderers.add(Number(entry));
+      if (cmdline.includes("--type=gpu-process")) gpus.add(Number(entry));
     } catch (e) {
       // a process that ended meanwhile
     }
@@ -745,20 +748,23 @@ function cpuTicks(browserPid) {
     if (p !== browserPid) continue;
     all += t;
     if (renderers.has(pid)) renderer += t;
+    if (gpus.has(pid)) gpu += t;
   }
-  return { renderer, all };
+  return { renderer, gpu, all };
 }
 
 const clockTicks = Number(cp.execFileSync("getconf", ["CLK_TCK"]).toString().trim());
 
-// The share of one core the browser's renderers and all its processes take over `ms`.
+// The share of one core the browser's renderers, its GPU process and all its processes take over
+// `ms`.
 async function cpuShare(browser, ms) {
   const pid = browser.process().pid;
   const before = cpuTicks(pid);
   await sleep(ms);
   const after = cpuTicks(pid);
   const share = (t) => t / clockTicks / (ms / 1000);
-  return { renderer: share(after.renderer - before.renderer), all: share(after.all - before.all) };
+  return { renderer: share(after.renderer - before.renderer), gpu: share(after.gpu - before.gpu),
+    all: share(after.all - before.all) };
 }
 
 // Frames put on the canvas in 2 s of the page's clock, counted as 2 s exactly.
@@ -865,8 +871,11 @@ async function address(browser) {
     ["?seed=7&fps=2000",
       "The pace, fps, must be a whole number of frames a second from 0 to 1000."],
     ["?speed=3",
-      "The address has a part the page does not know, 'speed': it takes seed, fps, lang and keys."],
+      "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw " +
+      "and keys."],
     ["?lang=de", "The language, lang, must be sr (Srpski) or en (English)."],
+    ["?draw=gl", "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or " +
+      "canvas (by the processor)."],
     ["?keys=" + encodeURIComponent("right\nright frob"),
       "The keys, line 2: 'frob' is not a key script word."],
     ["?keys=" + encodeURIComponent('"abc'), "The keys, line 1: '\"abc' has no closing quote."],
@@ -909,7 +918,7 @@ function fnv(rgb) {
 
 // The page's animation of seed 7 at 100 molecules, as fast as it goes, up to frame `count`:
 // each picture it put on the canvas as [frame, hash of its pixels where `hashed`, time].
-async function pageFrames(browser, count, dense = 0, every = 0) {
+async function pageFrames(browser, count, dense = 0, every = 0, draw = "") {
   const page = await newPage(browser);
   if (every > 0) {
     await page.evaluateOnNewDocument((d, e) => {
@@ -917,7 +926,7 @@ async function pageFrames(browser, count, dense = 0, every = 0) {
     }, dense, every);
   }
   const keys = [...hundred, `wait ${count}`, "pause"].join(" ");
-  await page.goto(pageUrl + "?seed=7&fps=0&keys=" + encodeURIComponent(keys));
+  await page.goto(pageUrl + "?seed=7&fps=0" + draw + "&keys=" + encodeURIComponent(keys));
   // Minutes of frames: asked for in short looks, as one evaluation waiting that long outlasts
   // the browser protocol's own limit for a command (3 minutes) on a loaded machine.
   const until = Date.now() + 600000;
@@ -926,7 +935,7 @@ async function pageFrames(browser, count, dense = 0, every = 0) {
     await sleep(500);
   }
   const seen = await page.evaluate(() => ({ frames: watched.frames, putMs: watched.putMs,
-    puts: watched.puts }));
+    puts: watched.puts, by: Module.viewDrawnBy }));
   await page.close();
   return seen;
 }
@@ -979,14 +988,17 @@ async function frameByFrame(browser) {
 
 async function frameTime(browser) {
   const count = 2000;
-  const seen = await pageFrames(browser, count);
-  // The animation's frames (the menu's count 0), from the 100th on, the page's caches warm.
-  const times = seen.frames.filter((t) => t[0] >= 100);
-  const a = times[0], b = times[times.length - 1];
-  const ms = (b[2] - a[2]) / (b[0] - a[0]);
-  figure(`one animation frame at 100 molecules in the page (physics, drawing, conversion, ` +
-    `canvas), as fast as it goes: ${ms.toFixed(3)} ms, of which putImageData ` +
-    `${(seen.putMs / seen.puts).toFixed(3)} ms`);
+  for (const draw of ["&draw=webgl", "&draw=canvas"]) {
+    const seen = await pageFrames(browser, count, 0, 0, draw);
+    const by = seen.by === "webgl" ? "WebGL2" : "the processor";
+    // The animation's frames (the menu's count 0), from the 100th on, the page's caches warm.
+    const times = seen.frames.filter((t) => t[0] >= 100);
+    const a = times[0], b = times[times.length - 1];
+    const ms = (b[2] - a[2]) / (b[0] - a[0]);
+    figure(`one animation frame at 100 molecules in the page (physics, drawing, conversion, ` +
+      `canvas), the view drawn by ${by}, as fast as it goes: ${ms.toFixed(3)} ms, of which ` +
+      `putImageData ${(seen.putMs / seen.puts).toFixed(3)} ms`);
+  }
 }
 
 // ---- the page's downloads: one a second
@@ -1163,34 +1175,44 @@ function covers(screenRuns, pageRuns, whole) {
 // At a whole-number size the picture is the page enlarged with hard pixels alone, as the window
 // shows it: each column repeated, each row the page row under its centre.
 async function wholeSizes(browser) {
-  const page = await newPage(browser);
-  await open(page, "?seed=7&keys=" + encodeURIComponent("right enter"));
-  await page.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
-    { timeout: 20000 });
   const shot = nativeShot(7, ["right", "enter"]).rgb;
-  for (const whole of [1, 2]) {
-    const w = 640 * whole, h = 480 * whole;
-    const b64 = await page.evaluate((w, h) => {
-      Module.placeView(w, h);
-      const d = document.getElementById("view").getContext("2d").getImageData(0, 0, w, h).data;
-      let s = "";
-      for (let i = 0; i < d.length; i += 32768)
-        s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
-      return btoa(s);
-    }, w, h);
-    const got = Buffer.from(b64, "base64");
-    let differ = 0;
-    for (let y = 0; y < h; ++y) {
-      const row = Math.floor(((2 * y + 1) * 350) / (2 * h));
-      for (let x = 0; x < w; ++x) {
-        const i = 4 * (y * w + x), j = 3 * (row * 640 + Math.floor(x / whole));
-        if (got[i] !== shot[j] || got[i + 1] !== shot[j + 1] || got[i + 2] !== shot[j + 2]) ++differ;
-      }
+  for (const draw of ["canvas", "webgl"]) {
+    const page = await newPage(browser);
+    await open(page, `?seed=7&draw=${draw}&keys=` + encodeURIComponent("right enter"));
+    await page.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
+      { timeout: 20000 });
+    const by = await page.evaluate(() => Module.viewDrawnBy);
+    if (by !== draw) {
+      skip(`the exact sizes drawn by ${draw}`, `no WebGL2 in this browser (${by})`);
+      await page.close();
+      continue;
     }
-    check(`at ${w} x ${h} exactly: the page enlarged with hard pixels alone, nothing smoothed`,
-      got.length === w * h * 4 && differ === 0, `${differ} pixels differ`);
+    for (const whole of [1, 2]) {
+      const w = 640 * whole, h = 480 * whole;
+      const b64 = await page.evaluate((w, h) => {
+        Module.placeView(w, h);
+        const d = Module.viewPixels();
+        let s = "";
+        for (let i = 0; i < d.length; i += 32768)
+          s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+        return btoa(s);
+      }, w, h);
+      const got = Buffer.from(b64, "base64");
+      let differ = 0;
+      for (let y = 0; y < h; ++y) {
+        const row = Math.floor(((2 * y + 1) * 350) / (2 * h));
+        for (let x = 0; x < w; ++x) {
+          const i = 4 * (y * w + x), j = 3 * (row * 640 + Math.floor(x / whole));
+          if (got[i] !== shot[j] || got[i + 1] !== shot[j + 1] || got[i + 2] !== shot[j + 2])
+            ++differ;
+        }
+      }
+      check(`at ${w} x ${h} exactly, drawn by ${draw}: the page enlarged with hard pixels ` +
+        `alone, nothing smoothed`, got.length === w * h * 4 && differ === 0,
+        `${differ} pixels differ`);
+    }
+    await page.close();
   }
-  await page.close();
 }
 
 async function sharpness(browser) {
@@ -1241,6 +1263,99 @@ async function sharpness(browser) {
   }
 }
 
+// ---- the picture drawn by WebGL2 and by the processor, the same bytes
+
+// The view's pixels as the page shows them, by whichever draws them, and its size.
+async function viewPixels(page) {
+  const seen = await page.evaluate(() => {
+    const d = Module.viewPixels();
+    const view = document.getElementById("view");
+    let s = "";
+    for (let i = 0; i < d.length; i += 32768)
+      s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+    return { by: Module.viewDrawnBy, w: view.width, h: view.height, b64: btoa(s) };
+  });
+  return { ...seen, rgba: Buffer.from(seen.b64, "base64") };
+}
+
+// The first pixel where two views part, and how many do.
+function viewDifferences(a, b) {
+  if (a.w !== b.w || a.h !== b.h || a.rgba.length !== b.rgba.length)
+    return `${a.w} x ${a.h} against ${b.w} x ${b.h}`;
+  let count = 0, first = "";
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    if (a.rgba.readUInt32BE(i) === b.rgba.readUInt32BE(i)) continue;
+    if (!first) first = `(${(i / 4) % a.w}, ${Math.floor(i / 4 / a.w)}) ` +
+      `${a.rgba.subarray(i, i + 3).join(",")} against ${b.rgba.subarray(i, i + 3).join(",")}`;
+    ++count;
+  }
+  return count === 0 ? "" : `${count} pixels differ, the first at ${first}`;
+}
+
+// At sizes that are no whole number of 640 x 480 (blended columns and rows; narrower than the
+// page, every column a blend), the animation's picture held by Pause, drawn by WebGL2 in one page
+// and by the processor (?draw=canvas) in another: byte for byte the same. Then WebGL lost: the
+// processor draws the picture from then on, at once, the same bytes.
+async function drawnByWebgl(browser) {
+  const query = "?seed=7&keys=" + encodeURIComponent([...hundred, "wait 30", "pause"].join(" "));
+  const sizes = [
+    { width: 1366, height: 768 },
+    { width: 1920, height: 1080 },
+    // A phone's (isMobile and hasTouch would load the page again).
+    { width: 390, height: 844, deviceScaleFactor: 3 },
+    { width: 420, height: 600 },
+  ];
+  // Each page in front while it runs: a hidden page holds the program.
+  const gpu = await newPage(browser);
+  await heldBy(gpu, query + "&draw=webgl");
+  const cpu = await newPage(browser);
+  await heldBy(cpu, query + "&draw=canvas");
+  const by = await gpu.evaluate(() => Module.viewDrawnBy);
+  check("?draw=canvas: the processor draws the view",
+    await cpu.evaluate(() => Module.viewDrawnBy) === "canvas");
+  // With no ?draw, WebGL2 draws it where the browser has it on a graphics card.
+  const plain = await newPage(browser);
+  await open(plain, "?seed=7");
+  const chosen = await plain.evaluate(() => {
+    const gl = document.createElement("canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    return { by: Module.viewDrawnBy, gl: !gl ? "none" : info ?
+      gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "unnamed" };
+  });
+  const card = chosen.gl !== "none" && !/SwiftShader|llvmpipe/i.test(chosen.gl);
+  check("no ?draw: WebGL2 on a graphics card draws the view, else the processor",
+    chosen.by === (card ? "webgl" : "canvas"), JSON.stringify(chosen));
+  await plain.close();
+  if (by !== "webgl") {
+    skip("the view drawn by WebGL2 as by the processor", `no WebGL2 in this browser (${by})`);
+  } else {
+    for (const viewport of sizes) {
+      for (const p of [gpu, cpu]) {
+        await p.bringToFront();
+        await p.setViewport(viewport);
+        await p.evaluate(() => Module.layout());
+      }
+      const a = await viewPixels(gpu), b = await viewPixels(cpu);
+      const what = `${viewport.width} x ${viewport.height}` +
+        (viewport.deviceScaleFactor ? ` at ${viewport.deviceScaleFactor} device pixels` : "");
+      const diff = differences(await canvasRgb(gpu), await canvasRgb(cpu)) ||
+        viewDifferences(a, b);
+      check(`${what}: the view (${a.w} x ${a.h}) drawn by WebGL2 byte for byte as by the ` +
+        `processor`, a.by === "webgl" && b.by === "canvas" && a.w % 640 !== 0 && diff === "",
+        `${a.by}, ${diff}`);
+    }
+    await gpu.bringToFront();
+    await gpu.evaluate(() => Module.viewGl.gl.getExtension("WEBGL_lose_context").loseContext());
+    await gpu.waitForFunction(() => Module.viewDrawnBy === "canvas", { timeout: 5000 });
+    const a = await viewPixels(gpu), b = await viewPixels(cpu);
+    const diff = viewDifferences(a, b);
+    check("WebGL lost: the processor draws the held picture at once, the same bytes",
+      diff === "", diff);
+  }
+  await gpu.close();
+  await cpu.close();
+}
+
 // ---- 80,000 keys at once; a hidden page
 
 async function manyKeys(browser) {
@@ -1283,20 +1398,33 @@ async function hiddenPage(browser) {
   await page.close();
 }
 
-// ---- a slow school laptop: the CPU throttled four times
+// ---- the animation at 100 molecules: the CPU it takes, and a slow school laptop (the CPU
+// throttled four times); the view drawn by WebGL2 where the browser has it, and by the processor
 
 async function throttled(browser) {
-  const page = await newPage(browser);
-  await open(page, "?seed=7&keys=" + encodeURIComponent(hundred.join(" ")));
-  await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
-  const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  await sleep(500);
-  const frames = await presentsIn2s(page);
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-  figure(`the animation at 100 molecules, the CPU throttled four times: ${frames.toFixed(1)} ` +
-    `frames presented in 2 s (1000 x 800)`);
-  await page.close();
+  for (const draw of ["&draw=webgl", "&draw=canvas"]) {
+    const page = await newPage(browser);
+    await open(page, "?seed=7" + draw + "&keys=" + encodeURIComponent(hundred.join(" ")));
+    await page.waitForFunction(() => document.body.dataset.keys === "done", { timeout: 20000 });
+    await sleep(500);
+    const by = await page.evaluate(() => Module.viewDrawnBy);
+    const before = (await page.metrics()).TaskDuration;
+    const running = await cpuShare(browser, 3000);
+    const main = ((await page.metrics()).TaskDuration - before) / 3;
+    figure(`the animation at 100 molecules, 70 frames a second, the view drawn by ${by}: the ` +
+      `page's main thread ${(100 * main).toFixed(1)} %, renderer ` +
+      `${(100 * running.renderer).toFixed(1)} %, GPU process ${(100 * running.gpu).toFixed(1)} %, ` +
+      `all of Chromium ` +
+      `${(100 * running.all).toFixed(1)} % of a core (1000 x 800)`);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await sleep(500);
+    const frames = await presentsIn2s(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    figure(`the animation at 100 molecules, the CPU throttled four times, the view drawn by ` +
+      `${by}: ${frames.toFixed(1)} frames presented in 2 s (1000 x 800)`);
+    await page.close();
+  }
 }
 
 // ---- main
@@ -1313,6 +1441,7 @@ const parts = [
   ["the layout", layout],
   ["sharpness", sharpness],
   ["whole sizes", wholeSizes],
+  ["drawn by WebGL2", drawnByWebgl],
   ["accessibility", accessible],
   ["many keys", manyKeys],
   ["a hidden page", hiddenPage],
