@@ -1189,15 +1189,8 @@ async function wholeSizes(browser) {
     }
     for (const whole of [1, 2]) {
       const w = 640 * whole, h = 480 * whole;
-      const b64 = await page.evaluate((w, h) => {
-        Module.placeView(w, h);
-        const d = Module.viewPixels();
-        let s = "";
-        for (let i = 0; i < d.length; i += 32768)
-          s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
-        return btoa(s);
-      }, w, h);
-      const got = Buffer.from(b64, "base64");
+      await page.evaluate((w, h) => Module.placeView(w, h), w, h);
+      const got = (await viewPixels(page)).rgba;
       let differ = 0;
       for (let y = 0; y < h; ++y) {
         const row = Math.floor(((2 * y + 1) * 350) / (2 * h));
