@@ -52,7 +52,7 @@ void film(benchmark::State& state, bool raw_pictures) {
     }
     const std::string path = std::string(folder) + "/film.gif";
     std::string error;
-    if (!host::film_open(path, 0, raw_pictures, error)) {
+    if (!files::film_open(path, 0, raw_pictures, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -62,13 +62,13 @@ void film(benchmark::State& state, bool raw_pictures) {
     int n = 0;
     int step = 1;
     for (auto _ : state) {
-        host::film_frame(pictures[static_cast<std::size_t>(n)].data(), palette, now_ms);
+        files::film_frame(pictures[static_cast<std::size_t>(n)].data(), palette, now_ms);
         now_ms += picture_ms;
         ++shown;
         if (n + step < 0 || n + step >= pictures_kept) step = -step;
         n += step;
     }
-    host::film_close(now_ms);
+    files::film_close(now_ms);
     struct stat st {};
     const bool written = ::stat(path.c_str(), &st) == 0;
     ::unlink(path.c_str());

@@ -75,5 +75,5 @@ int main(int argc, char** argv) {
     summary();
     if (reporter.failed())
         std::fputs("brownian_bench: a benchmark stopped with an error\n", stderr);
-    host::quit(reporter.failed() ? 1 : 0);
+    quit(reporter.failed() ? 1 : 0);
 }

@@ -37,26 +37,26 @@ void lookup(benchmark::State& state, const window_size& size, bool plain) {
         palette[i] = pc::palette_rgb(i);
     const std::uint8_t* page = pc::page_pixels(pc::getvisualpage());
     std::vector<pc::rgb> pixels(static_cast<std::size_t>(size.w) * size.h);
-    const host::view v = host::fit_view(size.w, size.h);
-    host::scaler s;
-    host::scaler_for(s, v);
-    std::vector<host::band> bands;
-    host::use_plain_scaling(plain);
+    const display::view v = display::fit_view(size.w, size.h);
+    display::scaler s;
+    display::scaler_for(s, v);
+    std::vector<display::band> bands;
+    display::use_plain_scaling(plain);
     for (auto _ : state) {
-        host::scale_page(s, page, palette,
-                         pixels.data() + static_cast<std::ptrdiff_t>(v.y) * size.w + v.x, size.w,
-                         nullptr, bands);
+        display::scale_page(s, page, palette,
+                            pixels.data() + static_cast<std::ptrdiff_t>(v.y) * size.w + v.x, size.w,
+                            nullptr, bands);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    host::use_plain_scaling(false);
+    display::use_plain_scaling(false);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(v.w) * v.h * 4);
 }
 
 // The floor: one memset of the bytes the lookup writes, the picture's rows in the window.
 void lookup_floor(benchmark::State& state, const window_size& size) {
     std::vector<pc::rgb> pixels(static_cast<std::size_t>(size.w) * size.h);
-    const host::view v = host::fit_view(size.w, size.h);
+    const display::view v = display::fit_view(size.w, size.h);
     const std::size_t bytes = static_cast<std::size_t>(v.w) * v.h * sizeof(pc::rgb);
     pc::rgb* at = pixels.data() + static_cast<std::ptrdiff_t>(v.y) * size.w + v.x;
     for (auto _ : state) {
@@ -96,7 +96,7 @@ void window_summary() {
     std::printf("the page into the window's pixels (the window's own path), against a memset of "
                 "the bytes it writes:\n");
     for (const window_size& s : sizes) {
-        const host::view v = host::fit_view(s.w, s.h);
+        const display::view v = display::fit_view(s.w, s.h);
         const double ours = measured_us(std::string("window_lookup/") + s.name);
         const double plain = measured_us(std::string("window_lookup_plain/") + s.name);
         const double floor = measured_us(std::string("window_floor/") + s.name);

@@ -114,7 +114,7 @@ class folder_fixture : public ::testing::Test {
     host::use_script(parsed(script));
     host::start(o);
     program_main();
-    host::quit(0);
+    quit(0);
 }
 
 } // namespace fixtures

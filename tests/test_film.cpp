@@ -58,19 +58,19 @@ class film_test : public fixtures::folder_fixture {
 TEST_F(film_test, FramesComeBackWithTheirTimesAndOnlyWhatChanged) {
     const std::string gif = path("f.gif");
     std::string error;
-    ASSERT_TRUE(host::film_open(gif, 0, true, error)) << error;
-    ASSERT_TRUE(host::filming());
+    ASSERT_TRUE(files::film_open(gif, 0, true, error)) << error;
+    ASSERT_TRUE(files::filming());
     const auto a = screen(0, 14, 100, 50);
     const auto b = screen(0, 14, 104, 52);
     // Colour 14 shown as the pale blue the program gives colour 2, in place of yellow.
     std::vector<pc::rgb> other = colours;
     other[14] = 0x1428FF;
-    host::film_frame(a.data(), colours.data(), 1000);
-    host::film_frame(b.data(), colours.data(), 1034);
-    host::film_frame(b.data(), other.data(), 1069);
-    host::film_frame(a.data(), colours.data(), 1093);
-    host::film_close(2000);
-    EXPECT_FALSE(host::filming());
+    files::film_frame(a.data(), colours.data(), 1000);
+    files::film_frame(b.data(), colours.data(), 1034);
+    files::film_frame(b.data(), other.data(), 1069);
+    files::film_frame(a.data(), colours.data(), 1093);
+    files::film_close(2000);
+    EXPECT_FALSE(files::filming());
 
     decoded_film film;
     ASSERT_TRUE(read_film(gif, film));
@@ -132,13 +132,13 @@ TEST_F(film_test, NoFrameIsShorterThanTwoHundredths) {
         SCOPED_TRACE(r.what);
         const std::string gif = path("d.gif");
         std::string error;
-        ASSERT_TRUE(host::film_open(gif, 0, true, error)) << error;
+        ASSERT_TRUE(files::film_open(gif, 0, true, error)) << error;
         std::vector<std::vector<std::uint8_t>> screens;
         for (std::size_t n = 0; n < r.shown_ms.size(); ++n) {
             screens.push_back(screen(0, 9, static_cast<int>(30 * n), 100));
-            host::film_frame(screens.back().data(), colours.data(), 5000 + r.shown_ms[n]);
+            files::film_frame(screens.back().data(), colours.data(), 5000 + r.shown_ms[n]);
         }
-        host::film_close(5000 + r.end_ms);
+        files::film_close(5000 + r.end_ms);
         decoded_film film;
         ASSERT_TRUE(read_film(gif, film));
         ASSERT_EQ(film.frames.size(), r.frames.size());
@@ -169,10 +169,10 @@ TEST_F(film_test, FramesAreThePageAtFourByThree) {
         moved[static_cast<std::size_t>(200) * pc::screen_w + x] = 4;
     const std::string gif = path("43.gif");
     std::string error;
-    ASSERT_TRUE(host::film_open(gif, 0, false, error)) << error;
-    host::film_frame(page.data(), colours.data(), 0);
-    host::film_frame(moved.data(), colours.data(), 500);
-    host::film_close(1000);
+    ASSERT_TRUE(files::film_open(gif, 0, false, error)) << error;
+    files::film_frame(page.data(), colours.data(), 0);
+    files::film_frame(moved.data(), colours.data(), 500);
+    files::film_close(1000);
     decoded_film film;
     ASSERT_TRUE(read_film(gif, film));
     EXPECT_EQ(film.width, 640);
@@ -232,10 +232,10 @@ TEST_F(film_test, AnyPictureComesBackExactly) {
         SCOPED_TRACE(raw ? "raw" : "4:3");
         const std::string gif = path("any.gif");
         std::string error;
-        ASSERT_TRUE(host::film_open(gif, 0, raw, error)) << error;
+        ASSERT_TRUE(files::film_open(gif, 0, raw, error)) << error;
         for (std::size_t n = 0; n < screens.size(); ++n)
-            host::film_frame(screens[n].data(), (n == 3 ? other : colours).data(), 100 * n);
-        host::film_close(1000);
+            files::film_frame(screens[n].data(), (n == 3 ? other : colours).data(), 100 * n);
+        files::film_close(1000);
         decoded_film film;
         ASSERT_TRUE(read_film(gif, film));
         ASSERT_EQ(film.frames.size(), screens.size());
@@ -253,12 +253,12 @@ TEST_F(film_test, AnyPictureComesBackExactly) {
 TEST_F(film_test, ALongPauseIsHeldWhole) {
     const std::string gif = path("long.gif");
     std::string error;
-    ASSERT_TRUE(host::film_open(gif, 0, true, error)) << error;
+    ASSERT_TRUE(files::film_open(gif, 0, true, error)) << error;
     const auto a = screen(0, 4, 10, 10);
     const auto b = screen(0, 4, 30, 10);
-    host::film_frame(a.data(), colours.data(), 0);
-    host::film_frame(b.data(), colours.data(), 1'400'000); // 140000 hundredths later
-    host::film_close(1'400'020);
+    files::film_frame(a.data(), colours.data(), 0);
+    files::film_frame(b.data(), colours.data(), 1'400'000); // 140000 hundredths later
+    files::film_close(1'400'020);
     decoded_film film;
     ASSERT_TRUE(read_film(gif, film));
     ASSERT_EQ(film.frames.size(), 4u);
@@ -272,14 +272,14 @@ TEST_F(film_test, ALongPauseIsHeldWhole) {
 TEST_F(film_test, TheBoundEndsTheFilmAndAnEmptyOneLeavesNothing) {
     const std::string gif = path("bound.gif");
     std::string error;
-    ASSERT_TRUE(host::film_open(gif, 2, true, error)) << error;
+    ASSERT_TRUE(files::film_open(gif, 2, true, error)) << error;
     for (int n = 0; n < 5; ++n) {
         const auto s = screen(0, 9, 10 * n, 0);
-        host::film_frame(s.data(), colours.data(), static_cast<std::uint64_t>(100 * n));
+        files::film_frame(s.data(), colours.data(), static_cast<std::uint64_t>(100 * n));
     }
     // Closed at the third frame, which ended the second.
-    EXPECT_FALSE(host::filming());
-    host::film_close(10'000);
+    EXPECT_FALSE(files::filming());
+    files::film_close(10'000);
     decoded_film film;
     ASSERT_TRUE(read_film(gif, film));
     ASSERT_EQ(film.frames.size(), 2u);
@@ -288,13 +288,13 @@ TEST_F(film_test, TheBoundEndsTheFilmAndAnEmptyOneLeavesNothing) {
 
     // A film of no picture leaves nothing: a file of its name stays as it was.
     const std::string empty = path("empty.gif");
-    ASSERT_TRUE(host::film_open(empty, 0, true, error)) << error;
-    host::film_close(0);
+    ASSERT_TRUE(files::film_open(empty, 0, true, error)) << error;
+    files::film_close(0);
     EXPECT_FALSE(fs::exists(empty));
     const std::string kept = path("kept.gif");
     { std::ofstream(kept) << "old film"; }
-    ASSERT_TRUE(host::film_open(kept, 0, true, error)) << error;
-    host::film_close(0);
+    ASSERT_TRUE(files::film_open(kept, 0, true, error)) << error;
+    files::film_close(0);
     std::ifstream in(kept);
     std::string old;
     std::getline(in, old);
@@ -302,7 +302,7 @@ TEST_F(film_test, TheBoundEndsTheFilmAndAnEmptyOneLeavesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(path("")), fs::directory_iterator{}), 2)
         << "a temporary file left behind";
 
-    EXPECT_FALSE(host::film_open(path("none/x.gif"), 0, true, error));
+    EXPECT_FALSE(files::film_open(path("none/x.gif"), 0, true, error));
     EXPECT_NE(error.find(path("none/x.gif")), std::string::npos) << error;
 }
 

@@ -15,14 +15,14 @@
 
 namespace {
 
-using host::gif_bytes;
+using files::gif_bytes;
 
 // Indices below 17 without long runs: the table's strings stay short, so it fills soon.
 std::vector<std::uint8_t> scattered(std::size_t n, std::uint32_t seed) {
     std::vector<std::uint8_t> v(n);
     for (std::uint8_t& i : v) {
         seed = seed * 1103515245u + 12345u;
-        i = static_cast<std::uint8_t>((seed >> 16) % host::gif_indices);
+        i = static_cast<std::uint8_t>((seed >> 16) % files::gif_indices);
     }
     return v;
 }
@@ -34,9 +34,9 @@ std::vector<std::uint8_t> runs(std::size_t n) {
     std::uint32_t seed = 99;
     for (std::size_t len = 1; v.size() < n; len = len % 300 + 1) {
         seed = seed * 1103515245u + 12345u;
-        const auto s = static_cast<std::uint8_t>((seed >> 16) % host::gif_indices);
+        const auto s = static_cast<std::uint8_t>((seed >> 16) % files::gif_indices);
         v.insert(v.end(), len, s);
-        v.push_back(static_cast<std::uint8_t>((s + 1) % host::gif_indices));
+        v.push_back(static_cast<std::uint8_t>((s + 1) % files::gif_indices));
     }
     v.resize(n);
     return v;
@@ -44,18 +44,18 @@ std::vector<std::uint8_t> runs(std::size_t n) {
 
 // A file of one image at `box` (its place on a screen just large enough) of these rows, with a
 // comment before it when one is given.
-gif_bytes file_of(const host::gif_box& box, const std::vector<const std::uint8_t*>& rows,
-                  std::uint8_t transparent, const host::gif_colours* own = nullptr,
+gif_bytes file_of(const files::gif_box& box, const std::vector<const std::uint8_t*>& rows,
+                  std::uint8_t transparent, const files::gif_colours* own = nullptr,
                   std::string_view comment = {}) {
-    host::gif_colours table{};
+    files::gif_colours table{};
     for (int i = 0; i < 16; ++i)
         table[static_cast<std::size_t>(i)] = 0x010101u * static_cast<pc::rgb>(i);
     gif_bytes bytes;
-    host::gif_header(box.left + box.w, box.top + box.h, table, bytes);
-    if (!comment.empty()) host::gif_comment(comment, bytes);
-    host::gif_control(7, transparent, bytes);
-    host::gif_image(box, rows.data(), transparent, own, bytes);
-    host::gif_trailer(bytes);
+    files::gif_header(box.left + box.w, box.top + box.h, table, bytes);
+    if (!comment.empty()) files::gif_comment(comment, bytes);
+    files::gif_control(7, transparent, bytes);
+    files::gif_image(box, rows.data(), transparent, own, bytes);
+    files::gif_trailer(bytes);
     return bytes;
 }
 
@@ -217,7 +217,7 @@ TEST(gif_test, ThePartsComeBackAsGiven) {
     const std::vector<std::uint8_t> a = runs(50);
     const std::vector<std::uint8_t> b = scattered(50, 3);
     const std::vector<const std::uint8_t*> rows = {a.data(), a.data(), b.data(), a.data()};
-    host::gif_colours own{};
+    files::gif_colours own{};
     own[5] = 0x123456;
     const gif_bytes bytes = file_of({7, 9, 50, 4}, rows, 5, &own, "a comment");
     memory m{};

@@ -49,7 +49,7 @@ struct stat stat_of(const fs::path& p) {
 int temporaries(const fs::path& dir) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir))
-        n += host::temporary_name(e.path().filename().string());
+        n += files::temporary_name(e.path().filename().string());
     return n;
 }
 
@@ -57,17 +57,17 @@ int temporaries(const fs::path& dir) {
 // bytes were written, else the one line that said why not; the check and the open must agree.
 std::string attempt(const std::string& path, const std::string& bytes) {
     std::string checked;
-    const bool ok = host::output_check(path, checked);
-    host::output out;
+    const bool ok = files::output_check(path, checked);
+    files::output out;
     std::string error;
-    if (!host::output_open(out, path, error)) {
+    if (!files::output_open(out, path, error)) {
         if (ok && error.find("no process reads this pipe") == std::string::npos)
             return "the check passed what the open refused: " + error;
         return error;
     }
     if (!ok) return "the check refused what the open took: " + checked;
-    host::output_write(out, bytes.data(), bytes.size());
-    if (!host::output_finish(out, error)) return error;
+    files::output_write(out, bytes.data(), bytes.size());
+    if (!files::output_finish(out, error)) return error;
     return "";
 }
 
@@ -375,13 +375,13 @@ TEST_F(path_kinds, EachKindOfPathIsWrittenAsItMustBe) {
 TEST_F(path_kinds, SameFileConcernsRegularFilesOnly) {
     const std::string f = write("f", "x");
     fs::create_symlink("f", dir / "l");
-    EXPECT_TRUE(host::same_file(f, path("l")));
-    EXPECT_TRUE(host::same_file(path("new"), (dir / "." / "new").string()));
-    EXPECT_FALSE(host::same_file(path("new"), path("other")));
-    EXPECT_FALSE(host::same_file("/dev/null", "/dev/null"));
+    EXPECT_TRUE(files::same_file(f, path("l")));
+    EXPECT_TRUE(files::same_file(path("new"), (dir / "." / "new").string()));
+    EXPECT_FALSE(files::same_file(path("new"), path("other")));
+    EXPECT_FALSE(files::same_file("/dev/null", "/dev/null"));
     with_stdout(dir / "out", [&] {
-        EXPECT_TRUE(host::same_file("-", "/dev/stdout"));
-        EXPECT_TRUE(host::same_file("/dev/fd/1", path("out")));
+        EXPECT_TRUE(files::same_file("-", "/dev/stdout"));
+        EXPECT_TRUE(files::same_file("/dev/fd/1", path("out")));
         return std::string();
     });
 }
@@ -392,11 +392,11 @@ TEST_F(path_kinds, EachWayOfTakingAFreeNameReplacesNothing) {
     for (int way = 0; way <= 2; ++way) {
         SCOPED_TRACE(way);
         const std::string temp = write(".brownian-1-aaaaaa", "new");
-        EXPECT_EQ(host::output_place_new(temp, path("free"), way), 0);
+        EXPECT_EQ(files::output_place_new(temp, path("free"), way), 0);
         EXPECT_EQ(contents(path("free")), "new");
         EXPECT_FALSE(fs::exists(temp));
         write(".brownian-1-aaaaaa", "newer");
-        EXPECT_EQ(host::output_place_new(temp, path("free"), way), EEXIST);
+        EXPECT_EQ(files::output_place_new(temp, path("free"), way), EEXIST);
         EXPECT_EQ(contents(path("free")), "new");
         fs::remove(temp);
         fs::remove(path("free"));
@@ -428,9 +428,9 @@ TEST_F(path_kinds, AKilledRunsTemporaryFilesAreRemoved) {
     fs::rename(reused, dir / "sub" / ".brownian-1-Zz99zz");
     EXPECT_EQ(attempt(path("sub/f"), bytes), "");
     EXPECT_FALSE(fs::exists(dir / "sub" / ".brownian-1-Zz99zz"));
-    EXPECT_TRUE(host::temporary_name(".brownian-42-abcdef"));
-    EXPECT_FALSE(host::temporary_name(".brownian-42-abcde"));
-    EXPECT_FALSE(host::temporary_name(".f.brownian-42-abcdef"));
+    EXPECT_TRUE(files::temporary_name(".brownian-42-abcdef"));
+    EXPECT_FALSE(files::temporary_name(".brownian-42-abcde"));
+    EXPECT_FALSE(files::temporary_name(".f.brownian-42-abcdef"));
 }
 
 // A statistics line torn by a full disk in a regular file written directly is cut off again:
@@ -446,11 +446,11 @@ TEST_F(path_kinds, ATornLineIsCutBackToTheLastWholeLine) {
         ::dup2(fd, STDOUT_FILENO);
         const struct rlimit limit = {64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        host::line_file f{"statistics", false, false, {}};
+        files::line_file f{"statistics", false, false, {}};
         std::string error;
-        if (!host::line_file_open(f, "-", "run,frame\n", error)) ::_exit(3);
+        if (!files::line_file_open(f, "-", "run,frame\n", error)) ::_exit(3);
         for (int n = 0; n < 10; ++n)
-            host::line_file_put(f, "1,1000000\n", 10);
+            files::line_file_put(f, "1,1000000\n", 10);
         ::_exit(f.open ? 4 : 0);
     }
     int status = 0;
@@ -465,15 +465,15 @@ TEST_F(path_kinds, ATornLineIsCutBackToTheLastWholeLine) {
 // replaces it, lines or none.
 TEST_F(path_kinds, AnEmptyRunLeavesTheOldFile) {
     const std::string old = write("s.csv", "old\n");
-    host::line_file f{"statistics", false, false, {}};
+    files::line_file f{"statistics", false, false, {}};
     std::string error;
-    ASSERT_TRUE(host::line_file_open(f, old, "run,frame\n", error)) << error;
-    host::line_file_close(f);
+    ASSERT_TRUE(files::line_file_open(f, old, "run,frame\n", error)) << error;
+    files::line_file_close(f);
     EXPECT_EQ(contents(old), "old\n");
     EXPECT_EQ(temporaries(dir), 0);
-    ASSERT_TRUE(host::line_file_open(f, old, "run,frame\n", error)) << error;
-    host::line_file_frame(f);
-    host::line_file_close(f);
+    ASSERT_TRUE(files::line_file_open(f, old, "run,frame\n", error)) << error;
+    files::line_file_frame(f);
+    files::line_file_close(f);
     EXPECT_EQ(contents(old), "run,frame\n");
 }
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-host::plot_style style_with(const char* text) {
-    return host::plot_style{{text, text, text},
-                            {text, text, text},
-                            text,
-                            text,
-                            text,
-                            text,
-                            text,
-                            text,
-                            {0x0000AA, 0x5555FF, 0xAA0000}};
+files::plot_style style_with(const char* text) {
+    return files::plot_style{{text, text, text},
+                             {text, text, text},
+                             text,
+                             text,
+                             text,
+                             text,
+                             text,
+                             text,
+                             {0x0000AA, 0x5555FF, 0xAA0000}};
 }
 
 TEST(plot_test, TextIsEscapedForXml) {
@@ -35,25 +35,25 @@ TEST(plot_test, TextIsEscapedForXml) {
         {"ka\xc5\xbe", "ka\xc5\xbe"},
     };
     for (const row& r : rows)
-        EXPECT_EQ(host::svg_text(r.text), r.escaped) << r.text;
+        EXPECT_EQ(files::svg_text(r.text), r.escaped) << r.text;
 }
 
 TEST(plot_test, EveryTextOfTheStyleIsEscaped) {
-    host::plot_data data;
+    files::plot_data data;
     for (int n = 0; n < 20; ++n)
         data.frames.push_back({1 + n / 10, {4.0 + n, 23.0, 17.0}});
-    const std::string svg = host::plot_svg(data, style_with("<x&y>"));
+    const std::string svg = files::plot_svg(data, style_with("<x&y>"));
     EXPECT_EQ(svg.find("<x"), std::string::npos);
     EXPECT_EQ(svg.find("&y"), std::string::npos);
     EXPECT_NE(svg.find("&lt;x&amp;y&gt;"), std::string::npos);
 }
 
 TEST(plot_test, OneFrameSpikeStaysInItsColumn) {
-    host::plot_data data;
-    const long frames = 3 * host::max_plot_points;
+    files::plot_data data;
+    const long frames = 3 * files::max_plot_points;
     for (long n = 0; n < frames; ++n)
         data.frames.push_back({1, {n == 12345 ? 100.0 : 1.0, 1.0, 1.0}});
-    const std::string svg = host::plot_svg(data, style_with("s"));
+    const std::string svg = files::plot_svg(data, style_with("s"));
     // The first polyline is Vsr's; its highest point, at the top of the panel (y 70), is the
     // spike's, once.
     const std::size_t start = svg.find("points=\"") + 8;

@@ -69,11 +69,11 @@ TEST_F(headless_test, HeadlessLooksKeepThePaceOnItsClock) {
             o.headless = true;
             o.frames_per_s = 70;
             host::start(o);
-            const std::uint64_t t0 = host::headless_display.ticks_ms();
+            const std::uint64_t t0 = display::headless.ticks_ms();
             for (int n = 0; n <= 70; ++n)
                 look();
             std::fprintf(stderr, "ms %llu\n",
-                         static_cast<unsigned long long>(host::headless_display.ticks_ms() - t0));
+                         static_cast<unsigned long long>(display::headless.ticks_ms() - t0));
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "ms 1000\n");
@@ -123,20 +123,20 @@ pc::native_key letter(char c) {
     EXPECT_TRUE(pc::key_for_char(c, k));
     return k;
 }
-bool open(const host::display_setup&, std::string&) { return true; }
-void pump(int wait_ms, void (*take)(const host::event&)) {
+bool open(const display::setup&, std::string&) { return true; }
+void pump(int wait_ms, void (*take)(const display::event&)) {
     if (wait_ms < 0) {
         ++waiting_pumps;
         if (to_type.empty()) to_type.push_back(letter('x'));
     }
     for (const pc::native_key& k : to_type)
-        take(host::event{host::event::key, k, false});
+        take(display::event{display::event::key, k, false});
     to_type.clear();
 }
 std::uint64_t ticks_ms() { return now_ms; }
 void sleep_ms(std::uint32_t ms) { now_ms += ms; }
-const host::display display = {open,     nullptr, nullptr, pump, ticks_ms,
-                               sleep_ms, nullptr, nullptr, true};
+const display::backend typing_display = {open,     nullptr, nullptr, pump, ticks_ms,
+                                         sleep_ms, nullptr, nullptr, true};
 } // namespace typing
 
 // The run of the test below, ended by its status.
@@ -144,7 +144,7 @@ const host::display display = {open,     nullptr, nullptr, pump, ticks_ms,
     host::use_script(fixtures::parsed("s wait 2 t"));
     host::options o;
     o.frames_per_s = 0;
-    host::start_display(typing::display, o);
+    host::start_display(typing::typing_display, o);
     for (char c : std::string("abcdefghijklmnopq")) // 17 keys: the last two are lost
         typing::to_type.push_back(typing::letter(c));
     std::string got;

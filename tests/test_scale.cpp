@@ -41,15 +41,15 @@ std::vector<rgb> random_palette(unsigned seed) {
 }
 
 // The view drawn whole into a buffer of its own size.
-std::vector<rgb> drawn(const host::view& v, const std::vector<std::uint8_t>& page,
+std::vector<rgb> drawn(const display::view& v, const std::vector<std::uint8_t>& page,
                        const std::vector<rgb>& palette, bool plain) {
-    host::use_plain_scaling(plain);
-    host::scaler s;
-    host::scaler_for(s, v);
+    display::use_plain_scaling(plain);
+    display::scaler s;
+    display::scaler_for(s, v);
     std::vector<rgb> out(static_cast<std::size_t>(v.w) * v.h, 0xDEADBEEF);
-    std::vector<host::band> bands;
-    host::scale_page(s, page.data(), palette.data(), out.data(), v.w, nullptr, bands);
-    host::use_plain_scaling(false);
+    std::vector<display::band> bands;
+    display::scale_page(s, page.data(), palette.data(), out.data(), v.w, nullptr, bands);
+    display::use_plain_scaling(false);
     EXPECT_EQ(bands.size(), 1u);
     if (!bands.empty()) {
         EXPECT_EQ(bands[0].first, 0);
@@ -58,8 +58,8 @@ std::vector<rgb> drawn(const host::view& v, const std::vector<std::uint8_t>& pag
     return out;
 }
 
-host::view at_origin(int w, int h) {
-    host::view v = host::fit_view(w, h);
+display::view at_origin(int w, int h) {
+    display::view v = display::fit_view(w, h);
     v.x = v.y = 0;
     return v;
 }
@@ -74,13 +74,13 @@ TEST(Scale, WholeNumberSizesAreThePageWithHardPixels) {
     for (std::size_t i = 0; i < page_size; ++i)
         page_rgb[i] = palette[page[i] & 15];
     // At 640 x 480, the picture a person saves.
-    std::vector<rgb> picture(static_cast<std::size_t>(screen_w) * host::shown_h);
-    host::stretch_rows(page_rgb.data(), picture.data());
+    std::vector<rgb> picture(static_cast<std::size_t>(screen_w) * files::shown_h);
+    files::stretch_rows(page_rgb.data(), picture.data());
     for (const bool plain : {true, false})
         EXPECT_EQ(drawn(at_origin(640, 480), page, palette, plain), picture);
     // At k times that: each column k times, each row the page row under its centre.
     for (const int k : {1, 2, 3, 4, 5, 8}) {
-        const host::view v = at_origin(640 * k, 480 * k);
+        const display::view v = at_origin(640 * k, 480 * k);
         ASSERT_TRUE(v.exact());
         for (const bool plain : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "scale " << k << (plain ? " plain" : ""));
@@ -103,7 +103,7 @@ TEST(Scale, VectorisedLookupsMatchThePlainOne) {
                             {1024, 768}, {666, 500},  {320, 240},   {1281, 961}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(::testing::Message() << size[0] << " x " << size[1]);
-        const host::view v = at_origin(size[0], size[1]);
+        const display::view v = at_origin(size[0], size[1]);
         EXPECT_EQ(drawn(v, page, palette, false), drawn(v, page, palette, true));
     }
 }
@@ -121,7 +121,7 @@ TEST(Scale, BetweenWholeSizesEveryPixelTheSameHardWidth) {
         for (int x = 0; x < screen_w; ++x)
             page[static_cast<std::size_t>(y) * screen_w + x] =
                 static_cast<std::uint8_t>((x + y) & 1);
-    const host::view v = host::fit_view(1920, 1080);
+    const display::view v = display::fit_view(1920, 1080);
     ASSERT_EQ(v.whole, 2);
     ASSERT_FALSE(v.exact());
     for (const bool plain : {true, false}) {
@@ -180,7 +180,7 @@ TEST(Scale, OnlyTheRowsOfChangedPageRows) {
     const auto palette = random_palette(5);
     for (const int size : {640, 1440}) {
         SCOPED_TRACE(size);
-        const host::view v = at_origin(size, size * 3 / 4);
+        const display::view v = at_origin(size, size * 3 / 4);
         auto page = random_page(6);
         auto before = drawn(v, page, palette, false);
         // One page row changes: only the rows of the view that show it are drawn again, and the
@@ -190,10 +190,10 @@ TEST(Scale, OnlyTheRowsOfChangedPageRows) {
             page[static_cast<std::size_t>(changed_row) * screen_w + x] ^= 5;
         bool changed[screen_h] = {};
         changed[changed_row] = true;
-        host::scaler s;
-        host::scaler_for(s, v);
-        std::vector<host::band> bands;
-        host::scale_page(s, page.data(), palette.data(), before.data(), v.w, changed, bands);
+        display::scaler s;
+        display::scaler_for(s, v);
+        std::vector<display::band> bands;
+        display::scale_page(s, page.data(), palette.data(), before.data(), v.w, changed, bands);
         EXPECT_EQ(before, drawn(v, page, palette, false));
         ASSERT_EQ(bands.size(), 1u);
         // Rows of the page at the whole-number size that show page row 200, at this view's size.

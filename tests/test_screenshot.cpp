@@ -49,7 +49,7 @@ TEST_F(screenshot_test, NumberedNamesNeverOverwrite) {
     std::string name;
     std::string error;
     for (const char* want : {"brownian-0002.png", "brownian-0004.png", "brownian-0005.png"}) {
-        ASSERT_TRUE(host::save_numbered(frame.data(), true, name, error)) << error;
+        ASSERT_TRUE(files::save_numbered(frame.data(), true, name, error)) << error;
         EXPECT_EQ(name, want);
     }
     EXPECT_EQ(text_of("brownian-0001.png"), "mine");
@@ -65,13 +65,13 @@ TEST_F(screenshot_test, ScreenshotsAreAtFourByThreeOrRaw) {
         frame[static_cast<std::size_t>(y) * pc::screen_w + y] = 0xFFFFFF; // each row its own
     std::string name;
     std::string error;
-    ASSERT_TRUE(host::save_numbered(frame.data(), false, name, error)) << error;
+    ASSERT_TRUE(files::save_numbered(frame.data(), false, name, error)) << error;
     const rgb_picture page{pc::screen_w, pc::screen_h, frame};
     const rgb_picture shown = read_png(name);
     EXPECT_EQ(shown.width, 640);
     EXPECT_EQ(shown.height, 480);
     EXPECT_EQ(pictures::rows_shown(shown, page).size(), 480u);
-    ASSERT_TRUE(host::save_numbered(frame.data(), true, name, error)) << error;
+    ASSERT_TRUE(files::save_numbered(frame.data(), true, name, error)) << error;
     EXPECT_TRUE(read_png(name) == page);
 }
 
@@ -83,7 +83,7 @@ TEST_F(screenshot_test, AFolderThatCannotBeWrittenIsSaidInOneLine) {
     std::vector<pc::rgb> frame(screen_size, 0);
     std::string name;
     std::string error;
-    EXPECT_FALSE(host::save_numbered(frame.data(), true, name, error));
+    EXPECT_FALSE(files::save_numbered(frame.data(), true, name, error));
     EXPECT_NE(error.find("brownian-"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }

@@ -24,16 +24,16 @@ TEST(Spread, EveryPixelTheSameHardWidth) {
     for (const spread_case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " into " << c.shown);
         const int whole = std::max(c.shown / c.count, 1);
-        const std::vector<host::sample> s = host::spread(c.count, whole, c.shown);
+        const std::vector<display::sample> s = display::spread(c.count, whole, c.shown);
         ASSERT_EQ(static_cast<int>(s.size()), c.shown);
         std::vector<int> hard(static_cast<std::size_t>(c.count), 0);
         int blends = 0;
         for (int j = 0; j < c.shown; ++j) {
-            const host::sample& x = s[static_cast<std::size_t>(j)];
+            const display::sample& x = s[static_cast<std::size_t>(j)];
             ASSERT_GE(x.from, 0);
             ASSERT_LT(x.from, c.count);
             if (j > 0) {
-                const host::sample& before = s[static_cast<std::size_t>(j - 1)];
+                const display::sample& before = s[static_cast<std::size_t>(j - 1)];
                 // In order, and a blend only between two hard runs.
                 EXPECT_TRUE(x.from == before.from || x.from == before.from + 1) << j;
                 if (before.next != 0) {
@@ -66,8 +66,8 @@ TEST(Spread, EveryPixelTheSameHardWidth) {
 TEST(Spread, ByTheViewsWholeNumber) {
     // The view's whole number, one short of what the width alone allows, still gives every
     // pixel the same hard width.
-    const host::view v = host::fit_view(1281, 961);
-    const std::vector<host::sample> s = host::spread(640, v.whole, v.w);
+    const display::view v = display::fit_view(1281, 961);
+    const std::vector<display::sample> s = display::spread(640, v.whole, v.w);
     ASSERT_EQ(static_cast<int>(s.size()), v.w);
     for (int j = 0; j < 4; ++j)
         EXPECT_EQ(s[static_cast<std::size_t>(j)].from, j / 2);
@@ -75,13 +75,13 @@ TEST(Spread, ByTheViewsWholeNumber) {
 
 TEST(Spread, SmallerThanThePicture) {
     // Half the size: each column the two pixels under it, half and half, in order.
-    const std::vector<host::sample> s = host::spread(640, 1, 320);
+    const std::vector<display::sample> s = display::spread(640, 1, 320);
     ASSERT_EQ(s.size(), 320u);
     for (int j = 0; j < 320; ++j) {
         EXPECT_EQ(s[static_cast<std::size_t>(j)].from, 2 * j);
         EXPECT_EQ(s[static_cast<std::size_t>(j)].next, 128);
     }
-    const std::vector<host::sample> one = host::spread(3, 1, 1);
+    const std::vector<display::sample> one = display::spread(3, 1, 1);
     EXPECT_EQ(one[0].from, 1);
 }
 

@@ -27,17 +27,17 @@ class stats_test : public fixtures::folder_fixture {
     void SetUp() override {
         folder_fixture::SetUp();
         reset_program();
-        host::reset_frames();
+        files::reset_frames();
         host::serve();
         // The file is kept as the native program keeps it: every look goes to it.
-        host::keep_records({host::stats_look, nullptr, nullptr});
+        host::keep_records({files::stats_look, nullptr, nullptr});
         host::use_script({});
         start_graphics();
         std::string error;
-        ASSERT_TRUE(host::stats_open(path("s.csv"), error)) << error;
+        ASSERT_TRUE(files::stats_open(path("s.csv"), error)) << error;
     }
     void TearDown() override {
-        host::stats_close();
+        files::stats_close();
         folder_fixture::TearDown();
     }
     static void start_graphics() {
@@ -70,7 +70,7 @@ class stats_test : public fixtures::folder_fixture {
             molekul[i] = kinds[i % 3];
     }
     std::vector<std::string> lines() {
-        host::stats_close();
+        files::stats_close();
         std::ifstream in(path("s.csv"));
         std::vector<std::string> out;
         for (std::string l; std::getline(in, l);)

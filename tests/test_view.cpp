@@ -27,7 +27,7 @@ TEST(View, PictureInTheArea) {
         {0, 0, 0, 0, 1, 1, 1, false},               // an area of nothing
     };
     for (const view_case& c : cases) {
-        const host::view v = host::fit_view(c.area_w, c.area_h);
+        const display::view v = display::fit_view(c.area_w, c.area_h);
         SCOPED_TRACE(::testing::Message() << c.area_w << " x " << c.area_h);
         EXPECT_EQ(v.x, c.x);
         EXPECT_EQ(v.y, c.y);

@@ -12,10 +12,10 @@
 #include "pc/graphics.h"
 #include "pc/keymap.h"
 
-namespace host {
+namespace display {
 
 // What the command line asks of a display.
-struct display_setup {
+struct setup {
     int scale = 1; // the window starts at scale x 640 by scale x 480
     bool fullscreen = false;
     int frames_per_s = 70; // 0: as fast as possible, nothing holds a frame back
@@ -28,9 +28,9 @@ struct event {
     bool repeat = false;      // key: the keyboard repeats a key held down
 };
 
-struct display {
+struct backend {
     // Opens the display; on a fault answers false with one line in `error`.
-    bool (*open)(const display_setup& setup, std::string& error);
+    bool (*open)(const setup& wanted, std::string& error);
     // Closes it; called once, by the program's one exit path.
     void (*close)();
     // Shows a frame: screen_w x screen_h palette indices, row by row (the low 4 bits count), and
@@ -54,10 +54,10 @@ struct display {
 };
 
 // SDL2: a resizable window showing the screen at 4:3.
-extern const display window_display;
+extern const backend window;
 // No window: keys come from the key script only, and sleeping only moves a clock on.
-extern const display headless_display;
+extern const backend headless;
 // The web page (its build only): the screen on the page's canvas, keys from its keyboard events.
-extern const display web_display;
+extern const backend web;
 
-} // namespace host
+} // namespace display

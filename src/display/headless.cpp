@@ -3,7 +3,7 @@
 // sleeps, so a paced run takes no real time and every run counts the same milliseconds.
 #include "display/display.h"
 
-namespace host {
+namespace display {
 
 namespace {
 
@@ -14,7 +14,7 @@ void sleep_ms(std::uint32_t ms) { clock_ms += ms; }
 
 } // namespace
 
-const display headless_display = {
+const backend headless = {
     .open = nullptr,
     .close = nullptr,
     .present = nullptr,
@@ -26,4 +26,4 @@ const display headless_display = {
     .types = false,
 };
 
-} // namespace host
+} // namespace display

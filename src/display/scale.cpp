@@ -10,7 +10,7 @@
 
 #include "display/spread.h"
 
-namespace host {
+namespace display {
 
 namespace {
 
@@ -346,4 +346,4 @@ void scale_page(scaler& s, const std::uint8_t* page, const rgb* palette, rgb* ou
     }
 }
 
-} // namespace host
+} // namespace display

@@ -16,7 +16,7 @@
 #include "display/view.h"
 #include "pc/graphics.h"
 
-namespace host {
+namespace display {
 
 // The tables of one view's size, made once by scaler_for and kept while the size stays.
 struct scaler {
@@ -52,4 +52,4 @@ void scale_page(scaler& s, const std::uint8_t* page, const pc::rgb* palette, pc:
 // without SSSE3 (or AVX2, for the larger whole-number sizes).
 void use_plain_scaling(bool on);
 
-} // namespace host
+} // namespace display

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace host {
+namespace display {
 
 // One column (or row) of the shown picture: the picture's pixel `from`, mixed with pixel
 // from + 1 by next / 256 (0: `from` alone).
@@ -61,4 +61,4 @@ inline std::vector<sample> spread(int count, int whole, int shown) {
     return out;
 }
 
-} // namespace host
+} // namespace display

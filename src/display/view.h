@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace display {
 
 struct view {
     int x = 0, y = 0; // the picture's top-left corner in the area
@@ -38,4 +38,4 @@ constexpr view fit_view(int area_w, int area_h) {
     return v;
 }
 
-} // namespace host
+} // namespace display

@@ -17,7 +17,7 @@
 #include "display/spread.h"
 #include "display/view.h"
 
-namespace host {
+namespace display {
 
 namespace {
 
@@ -633,7 +633,7 @@ void yield_now() {
     last_yield_ms = emscripten_get_now();
 }
 
-bool open(const display_setup&, std::string& error) {
+bool open(const setup&, std::string& error) {
     if (!open_canvas()) {
         error = "the page has no canvas with the id screen";
         return false;
@@ -716,7 +716,7 @@ void say(const char* text) { say_in_page(text); }
 
 } // namespace
 
-const display web_display = {
+const backend web = {
     .open = open,
     .close = nullptr,
     .present = present,
@@ -729,7 +729,7 @@ const display web_display = {
     .say = say,
 };
 
-} // namespace host
+} // namespace display
 
 // The page's stage, w x h device pixels: where the picture goes (Module.placeView).
-extern "C" EMSCRIPTEN_KEEPALIVE void brownian_view_area(int w, int h) { host::place_view(w, h); }
+extern "C" EMSCRIPTEN_KEEPALIVE void brownian_view_area(int w, int h) { display::place_view(w, h); }

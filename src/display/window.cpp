@@ -28,7 +28,7 @@
 #include "display/view.h"
 #include "exit/exit.h"
 
-namespace host {
+namespace display {
 
 namespace {
 
@@ -282,7 +282,7 @@ int x_request_failed(Display* d, XErrorEvent* e) {
     return 0;
 }
 
-bool open(const display_setup& opts, std::string& error) {
+bool open(const setup& opts, std::string& error) {
     // SIGINT and SIGTERM belong to the core, which wakes the window through wake().
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -594,7 +594,7 @@ void wake() {
 
 } // namespace
 
-const display window_display = {
+const backend window = {
     .open = open,
     .close = close_window,
     .present = present,
@@ -606,4 +606,4 @@ const display window_display = {
     .types = true,
 };
 
-} // namespace host
+} // namespace display

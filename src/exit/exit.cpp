@@ -9,8 +9,6 @@
 #include <cstring>
 #include <vector>
 
-namespace host {
-
 namespace {
 
 std::vector<void (*)()> clean_ups;
@@ -122,5 +120,3 @@ std::string escaped(std::string_view word, std::size_t longest) {
     if (n < word.size()) out += "...";
     return out;
 }
-
-} // namespace host

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-namespace host {
-
 // Runs the clean-ups registered with on_quit (latest first), checks that standard output was
 // written and ends the program with `status` (1 instead of 0 after lost output). A clean-up
 // that quits ends the clean-ups.
@@ -27,5 +25,3 @@ void lost(const std::string& why);
 // for the other control bytes, DEL, the C1 controls and bytes that are not UTF-8), the rest as
 // it is; cut after `longest` bytes with "..." (never inside a character of several bytes).
 std::string escaped(std::string_view word, std::size_t longest = std::string_view::npos);
-
-} // namespace host

@@ -9,7 +9,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 inline constexpr int shown_h = 480;
 
@@ -24,4 +24,4 @@ template <typename pixel> void stretch_rows(const pixel* page, pixel* out) {
     }
 }
 
-} // namespace host
+} // namespace files

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "pc/graphics.h"
-#include "pc/texts.h"
+#include "pc/ink.h"
 #include "state/texts.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -163,4 +163,4 @@ bool describe_due(std::uint64_t now_ms, std::string& block) {
     return true;
 }
 
-} // namespace host
+} // namespace files

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // --describe and the web page's live region: the texts the screen shows, read off the visual
-// page's texts (pc/texts.h) as a person reads them, a block of lines each time they change.
+// page's texts (pc/ink.h) as a person reads them, a block of lines each time they change.
 //
 // A block has a line for each group of texts that stand side by side, top to bottom and left to
 // right: texts on one row join with a space (the parts of a number, which the panel draws in
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace files {
 
 // The block of what the visual page shows now, each line ending in a newline; empty when it
 // shows no text.
@@ -35,4 +35,4 @@ void describe_put(const std::string& block);
 // The quit path: completes the file (a fault is lost output: the program's status is 1).
 void describe_close();
 
-} // namespace host
+} // namespace files

@@ -3,7 +3,7 @@
 #include "files/describe.h"
 #include "files/output.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -23,4 +23,4 @@ void describe_put(const std::string& block) {
 
 void describe_close() { line_file_close(described); }
 
-} // namespace host
+} // namespace files

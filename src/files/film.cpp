@@ -14,7 +14,7 @@
 #include "files/gif.h"
 #include "files/output.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -341,4 +341,4 @@ void film_close(std::uint64_t now_ms) {
     close_film();
 }
 
-} // namespace host
+} // namespace files

@@ -16,7 +16,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 // start(), before the display opens: creates the file at path (replacing one there) for a film
 // of at most max_frames frames (0: no bound), of the raw page with raw_pictures. On a fault
@@ -32,4 +32,4 @@ void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_
 // film of no picture at all is removed: the program ended before it showed anything.
 void film_close(std::uint64_t now_ms);
 
-} // namespace host
+} // namespace files

@@ -3,7 +3,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -35,4 +35,4 @@ void reset_frames() {
     between_runs = true;
 }
 
-} // namespace host
+} // namespace files

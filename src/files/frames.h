@@ -3,7 +3,7 @@
 // since the start, and the frame within it, counted from 1.
 #pragma once
 
-namespace host {
+namespace files {
 
 struct frame_number {
     int run = 0;
@@ -18,4 +18,4 @@ frame_number last_frame();
 // Back to the start: for the tests, which run the program many times in one process.
 void reset_frames();
 
-} // namespace host
+} // namespace files

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -266,4 +266,4 @@ void gif_image(const gif_box& box, const std::uint8_t* const* rows, std::uint8_t
 
 void gif_trailer(gif_bytes& bytes) { bytes.push_back(0x3B); }
 
-} // namespace host
+} // namespace files

@@ -12,7 +12,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 // Every colour table has 2^gif_index_bits entries: the 16 colours, then black.
 inline constexpr int gif_index_bits = 5;
@@ -49,4 +49,4 @@ void gif_image(const gif_box& box, const std::uint8_t* const* rows, std::uint8_t
 // The end of the file.
 void gif_trailer(gif_bytes& bytes);
 
-} // namespace host
+} // namespace files

@@ -24,7 +24,7 @@
 
 #include "exit/exit.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -519,4 +519,4 @@ bool same_file(const std::string& a, const std::string& b) {
     return ia.path == ib.path;
 }
 
-} // namespace host
+} // namespace files

@@ -24,7 +24,7 @@
 #include <cstddef>
 #include <string>
 
-namespace host {
+namespace files {
 
 struct output {
     std::string name;   // as the user gave it, escaped, for messages
@@ -96,4 +96,4 @@ void line_file_close(line_file& f);
 // terminals and devices may be named twice.
 bool same_file(const std::string& a, const std::string& b);
 
-} // namespace host
+} // namespace files

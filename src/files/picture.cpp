@@ -5,7 +5,7 @@
 
 #include "files/aspect.h"
 
-namespace host {
+namespace files {
 
 bool save_picture(const pc::rgb* frame, bool raw, const picture_encoder& encode) {
     if (raw) return encode(frame, pc::screen_w, pc::screen_h);
@@ -14,4 +14,4 @@ bool save_picture(const pc::rgb* frame, bool raw, const picture_encoder& encode)
     return encode(shown.data(), pc::screen_w, shown_h);
 }
 
-} // namespace host
+} // namespace files

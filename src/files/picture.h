@@ -7,7 +7,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 // The build's encoder of a picture (png.h: a PNG file natively, the browser's download in the
 // page): its w x h pixels (0x00RRGGBB, row by row); true when it was saved.
@@ -17,4 +17,4 @@ using picture_encoder = std::function<bool(const pc::rgb* pixels, int w, int h)>
 // showed it (640 x 480, aspect.h), handed to `encode`; answers what encode answers.
 bool save_picture(const pc::rgb* frame, bool raw, const picture_encoder& encode);
 
-} // namespace host
+} // namespace files

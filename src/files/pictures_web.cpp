@@ -12,7 +12,7 @@
 #include "files/png.h"
 #include "files/screenshot.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -71,4 +71,4 @@ bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, s
     return true;
 }
 
-} // namespace host
+} // namespace files

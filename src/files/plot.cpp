@@ -13,7 +13,7 @@
 #include "render/render.h"
 #include "state/texts.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -344,4 +344,4 @@ void plot_close() {
     }
 }
 
-} // namespace host
+} // namespace files

@@ -12,7 +12,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 inline constexpr long max_plot_points = 10000;
 
@@ -56,4 +56,4 @@ void plot_look(bool drawn);
 // no animation frame at all a file of that name stays as it was.
 void plot_close();
 
-} // namespace host
+} // namespace files

@@ -7,7 +7,7 @@
 
 #include "files/output.h"
 
-namespace host {
+namespace files {
 
 bool encode_png(const pc::rgb* pixels, int w, int h, std::vector<unsigned char>& bytes,
                 std::string& error) {
@@ -47,4 +47,4 @@ bool write_png(const std::string& path, const pc::rgb* pixels, int w, int h, std
     return output_finish(out, error);
 }
 
-} // namespace host
+} // namespace files

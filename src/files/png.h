@@ -7,7 +7,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 // w x h pixels (0x00RRGGBB, row by row) as the bytes of an 8-bit RGB PNG file; false with one
 // line in `error` when there are none or they cannot be encoded.
@@ -17,4 +17,4 @@ bool encode_png(const pc::rgb* pixels, int w, int h, std::vector<unsigned char>&
 // On a fault false with one line in `error`.
 bool write_png(const std::string& path, const pc::rgb* pixels, int w, int h, std::string& error);
 
-} // namespace host
+} // namespace files

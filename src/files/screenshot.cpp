@@ -11,7 +11,7 @@
 #include "files/picture.h"
 #include "files/png.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, s
     return false;
 }
 
-} // namespace host
+} // namespace files

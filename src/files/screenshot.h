@@ -6,7 +6,7 @@
 
 #include "pc/graphics.h"
 
-namespace host {
+namespace files {
 
 // Writes the screen_w x screen_h pixels of `frame`, at 4:3 (640 x 480, as the monitor showed
 // them: aspect.h) or with raw_pictures as they are, to the first free name from
@@ -15,4 +15,4 @@ namespace host {
 // with one line saying why nothing was written. Called by the runtime on F12.
 bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, std::string& error);
 
-} // namespace host
+} // namespace files

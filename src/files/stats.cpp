@@ -8,7 +8,7 @@
 #include "render/render.h"
 #include "state/state.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -33,4 +33,4 @@ void stats_look(bool drawn) {
 
 void stats_close() { line_file_close(stats); }
 
-} // namespace host
+} // namespace files

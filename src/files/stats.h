@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace host {
+namespace files {
 
 // start(), before the display opens: creates the file at path (replacing one there) and writes
 // the header line. On a fault answers false with one line in `error`.
@@ -20,4 +20,4 @@ void stats_look(bool drawn);
 // The quit path: flushes and closes the file.
 void stats_close();
 
-} // namespace host
+} // namespace files

@@ -7,7 +7,7 @@
 #include "files/output.h"
 #include "state/state.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -32,4 +32,4 @@ void trace_look(bool drawn) {
 
 void trace_close() { line_file_close(trace); }
 
-} // namespace host
+} // namespace files

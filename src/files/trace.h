@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace host {
+namespace files {
 
 // start(): opens the file at path as every output of the program is written (output.h) and
 // writes the header line. On a fault answers false with one line in `error`.
@@ -21,4 +21,4 @@ void trace_look(bool drawn);
 // The quit path: completes the file (a fault is lost output: the program's status is 1).
 void trace_close();
 
-} // namespace host
+} // namespace files

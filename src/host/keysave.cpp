@@ -9,23 +9,23 @@ namespace host {
 
 namespace {
 
-output saved;
+files::output saved;
 
 void save_keys_close() {
     const std::string text = kept_keys();
     std::string error;
-    if (!output_write(saved, text.data(), text.size())) {
-        lost(output_fault(saved, saved.error));
-        output_abandon(saved);
+    if (!files::output_write(saved, text.data(), text.size())) {
+        lost(files::output_fault(saved, saved.error));
+        files::output_abandon(saved);
         return;
     }
-    if (!output_finish(saved, error)) lost(error);
+    if (!files::output_finish(saved, error)) lost(error);
 }
 
 } // namespace
 
 bool save_keys_open(const std::string& path, std::string& error) {
-    if (!output_open(saved, path, error)) return false;
+    if (!files::output_open(saved, path, error)) return false;
     keep_keys();
     on_quit(save_keys_close);
     return true;

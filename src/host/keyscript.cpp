@@ -320,9 +320,10 @@ void take_shot(bool raw, const std::string& path) {
     std::vector<pc::rgb> frame(static_cast<std::size_t>(pc::screen_w) * pc::screen_h);
     pc::convert_visual(frame.data());
     std::string error;
-    const bool written = save_picture(frame.data(), raw, [&](const pc::rgb* pixels, int w, int h) {
-        return write_png(path, pixels, w, h, error);
-    });
+    const bool written =
+        files::save_picture(frame.data(), raw, [&](const pc::rgb* pixels, int w, int h) {
+            return files::write_png(path, pixels, w, h, error);
+        });
     if (!written) fatal("%s: %s", raw ? "shot" : "picture", error.c_str());
 }
 

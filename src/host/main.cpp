@@ -54,5 +54,5 @@ int main(int argc, char** argv) {
     screen_language = r.opts.lang == "en" ? language::en : language::sr;
     host::start(r.opts);
     program_main();
-    host::quit(0);
+    quit(0);
 }

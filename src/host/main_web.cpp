@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     screen_language = opts.lang == "en" ? language::en : language::sr;
-    host::start_display(host::web_display, opts);
-    host::on_quit(end_page);
+    host::start_display(display::web, opts);
+    on_quit(end_page);
     below = host::runtime_machine();
     pc::machine marked = below;
     marked.look = look;
@@ -167,5 +167,5 @@ int main(int argc, char** argv) {
     host::keep_keys();
     offer_kept_keys();
     program_main();
-    host::quit(0);
+    quit(0);
 }

@@ -50,23 +50,23 @@ void catch_stop_signals() {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) continue;
             if (ask_stop()) continue;
-            output_remove_temporaries();
+            files::output_remove_temporaries();
             std::_Exit(128 + sig);
         }
     }).detach();
 }
 
 // The display's clock, for the film's last picture.
-const display* shown_on = nullptr;
+const display::backend* shown_on = nullptr;
 
-void end_film() { film_close(shown_on ? shown_on->ticks_ms() : 0); }
+void end_film() { files::film_close(shown_on ? shown_on->ticks_ms() : 0); }
 
 // Each animation frame's lines in the statistics and trace files, and its values for the plot;
 // each frame of time for the progress line.
 void lines_of_frame(bool drawn) {
-    stats_look(drawn);
-    trace_look(drawn);
-    plot_look(drawn);
+    files::stats_look(drawn);
+    files::trace_look(drawn);
+    files::plot_look(drawn);
     progress_look();
 }
 
@@ -94,7 +94,7 @@ void check_outputs(const options& opts) {
         files.push_back({o.word, o.path});
     for (std::size_t a = 0; a < options_end; ++a)
         for (std::size_t b = a + 1; b < files.size(); ++b)
-            if (same_file(files[a].path, files[b].path)) {
+            if (files::same_file(files[a].path, files[b].path)) {
                 std::fprintf(stderr, "brownian: %s and %s name the same file %s\n",
                              files[a].what.c_str(), files[b].what.c_str(),
                              escaped(files[b].path).c_str());
@@ -111,7 +111,7 @@ void check_outputs(const options& opts) {
     // The script's files, then the options' (the key script is read, not written).
     std::string error;
     auto check = [&](const named& f) {
-        if (output_check(f.path, error)) return;
+        if (files::output_check(f.path, error)) return;
         std::fprintf(stderr, "brownian: %s: %s\n", f.what.c_str(), error.c_str());
         quit(2);
     };
@@ -135,25 +135,26 @@ void start(const options& opts) {
     // folders, then the display. The files are made only then.
     check_outputs(opts);
     catch_stop_signals();
-    shown_on = opts.headless ? &headless_display : &window_display;
+    shown_on = opts.headless ? &display::headless : &display::window;
     start_display(*shown_on, opts);
     std::string error;
     if (!opts.record.empty())
-        must_open(film_open(opts.record, opts.record_frames, opts.raw_pictures, error), "--record",
-                  error);
+        must_open(files::film_open(opts.record, opts.record_frames, opts.raw_pictures, error),
+                  "--record", error);
     on_quit(end_film);
-    if (!opts.stats.empty()) must_open(stats_open(opts.stats, error), "--stats", error);
-    on_quit(stats_close);
-    if (!opts.trace.empty()) must_open(trace_open(opts.trace, error), "--trace", error);
-    on_quit(trace_close);
-    if (!opts.plot.empty()) must_open(plot_open(opts.plot, error), "--plot", error);
-    on_quit(plot_close);
+    if (!opts.stats.empty()) must_open(files::stats_open(opts.stats, error), "--stats", error);
+    on_quit(files::stats_close);
+    if (!opts.trace.empty()) must_open(files::trace_open(opts.trace, error), "--trace", error);
+    on_quit(files::trace_close);
+    if (!opts.plot.empty()) must_open(files::plot_open(opts.plot, error), "--plot", error);
+    on_quit(files::plot_close);
     if (!opts.save_keys.empty())
         must_open(save_keys_open(opts.save_keys, error), "--save-keys", error);
-    if (!opts.describe.empty()) must_open(describe_open(opts.describe, error), "--describe", error);
-    on_quit(describe_close);
-    keep_records(
-        {lines_of_frame, filming, film_frame, opts.describe.empty() ? nullptr : describe_put});
+    if (!opts.describe.empty())
+        must_open(files::describe_open(opts.describe, error), "--describe", error);
+    on_quit(files::describe_close);
+    keep_records({lines_of_frame, files::filming, files::film_frame,
+                  opts.describe.empty() ? nullptr : files::describe_put});
     // Last, so that the line is erased before any clean-up has its say.
     progress_start(opts);
 }

@@ -22,8 +22,8 @@
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "pc/graphics.h"
+#include "pc/ink.h"
 #include "pc/keymap.h"
-#include "pc/texts.h"
 
 namespace host {
 
@@ -33,8 +33,8 @@ using pc::rgb;
 using pc::screen_h;
 using pc::screen_w;
 
-const display* current = nullptr; // the open display; null before start and during quit
-std::mutex current_lock;          // between the signal thread and quit
+const display::backend* current = nullptr; // the open display; null before start and during quit
+std::mutex current_lock;                   // between the signal thread and quit
 std::atomic<bool> stop_asked{false};
 
 int frames_per_s = 70;
@@ -118,7 +118,7 @@ void save_screen();
 void describe_look() {
     if (!current || !pc::graphics_on() || (!kept.described && !current->say)) return;
     std::string block;
-    if (!describe_due(current->ticks_ms(), block)) return;
+    if (!files::describe_due(current->ticks_ms(), block)) return;
     if (kept.described) kept.described(block);
     if (current->say) current->say(block.c_str());
 }
@@ -152,7 +152,7 @@ bool keys_out_told = false;
 
 // The quit path: the display closed, and no longer woken by the signal thread.
 void close_display() {
-    const display* d = nullptr;
+    const display::backend* d = nullptr;
     {
         const std::lock_guard<std::mutex> hold(current_lock);
         std::swap(d, current);
@@ -161,8 +161,8 @@ void close_display() {
 }
 
 // The display's events: F12 and Pause are the host's, every other key goes to the keyboard.
-void take_event(const event& e) {
-    if (e.kind == event::closed) quit(0);
+void take_event(const display::event& e) {
+    if (e.kind == display::event::closed) quit(0);
     const pc::native_key& k = e.key_press;
     if (k.code == pc::keycode::f12) {
         if (!e.repeat) save_screen();
@@ -182,12 +182,12 @@ void pump(int wait_ms) {
 
 } // namespace
 
-void start_display(const display& d, const options& opts) {
+void start_display(const display::backend& d, const options& opts) {
     fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     raw_pictures = opts.raw_pictures;
     std::string error;
-    const display_setup setup{opts.scale, opts.fullscreen, opts.frames_per_s};
+    const display::setup setup{opts.scale, opts.fullscreen, opts.frames_per_s};
     if (d.open && !d.open(setup, error)) {
         std::fprintf(stderr, "brownian: cannot open a window (%s); --headless runs without one\n",
                      error.c_str());
@@ -221,7 +221,7 @@ namespace {
 
 // A frame of the animation, or of time while Pause holds the program.
 void look_frame(bool drawn) {
-    count_look(drawn);
+    files::count_look(drawn);
     if (kept.look) kept.look(drawn);
     check_stop();
     if (!current) return;
@@ -237,7 +237,7 @@ void look_frame(bool drawn) {
 
 // A turn of a read that waits; the display waits up to wait_ms (-1: until an event comes).
 void attend(int wait_ms) {
-    count_look(false);
+    files::count_look(false);
     check_stop();
     if (current) {
         age_title();
@@ -265,7 +265,7 @@ void save_screen() {
     }
     std::string name;
     std::string error;
-    if (save_numbered(frame.data(), raw_pictures, name, error)) {
+    if (files::save_numbered(frame.data(), raw_pictures, name, error)) {
         title_message = "saved " + name;
     } else {
         // A screenshot asked for and not saved is lost output: the status will be 1.

@@ -12,9 +12,12 @@
 #include "pc/graphics.h"
 #include "pc/machine.h"
 
+namespace display {
+struct backend;
+}
+
 namespace host {
 
-struct display;
 struct options;
 
 // The native program's main, once, after the command line and the key script have been read
@@ -25,7 +28,7 @@ void start(const options& opts);
 // Every main, once: takes the seed and the pace, opens the display d (with none to be had it
 // prints one line suggesting --headless and ends with status 1), names it and installs the
 // runtime below the emulated PC.
-void start_display(const display& d, const options& opts);
+void start_display(const display::backend& d, const options& opts);
 // From another thread, never a signal handler (the native program's stop signals): the program
 // ends at its next look at the keyboard, and a display that waits is woken. False when a stop had
 // been asked already and the program has not looked since.

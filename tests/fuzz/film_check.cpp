@@ -40,13 +40,13 @@ state film;
 
 std::uint64_t now_ms() { return film.looks * 1000 / 70; }
 
-bool wanted() { return host::filming() && film.pictures < most_pictures; }
+bool wanted() { return files::filming() && film.pictures < most_pictures; }
 
 void picture(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t) {
     ++film.pictures;
     film.last.assign(pixels, pixels + screen_size);
     std::copy_n(palette, 16, film.colours.begin());
-    host::film_frame(pixels, palette, now_ms());
+    files::film_frame(pixels, palette, now_ms());
 }
 
 } // namespace
@@ -63,11 +63,11 @@ void begin() {
     film.pictures = 0;
     film.last.clear();
     std::string error;
-    if (!host::film_open(film.path, 0, true, error)) fault(error);
+    if (!files::film_open(film.path, 0, true, error)) fault(error);
 }
 
 void check() {
-    host::film_close(now_ms());
+    files::film_close(now_ms());
     if (film.last.empty()) return;
     int error = 0;
     GifFileType* gif = DGifOpenFileName(film.path.c_str(), &error);

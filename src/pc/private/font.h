@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "pc/texts.h"
+#include "pc/ink.h"
 
 namespace pc {
 
@@ -63,7 +63,7 @@ template <class At> void walk_line(int x, int y, int xe, int ye, At&& at) {
     }
 }
 
-// The pages' texts (texts.cpp). initgraph forgets them all; a fill of the box left..bottom
+// The pages' texts (ink.cpp). initgraph forgets them all; a fill of the box left..bottom
 // (screen coordinates, inclusive) on a page loses every text whose ink it covers wholly;
 // outtextxy and putch note each text they draw, with its ink box and the colour under it.
 void forget_texts();

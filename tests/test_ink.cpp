@@ -9,7 +9,7 @@
 
 #include "pc/console.h"
 #include "pc/graphics.h"
-#include "pc/texts.h"
+#include "pc/ink.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The texts each page holds, kept as the drawing operations draw and cover them.
-#include "pc/texts.h"
+#include "pc/ink.h"
 
 #include <algorithm>
 #include <array>
