@@ -2,6 +2,7 @@
 // The run the page starts: its address's parameters (or, where the address has none, those a
 // saved page carries inside it), the page's language, the program's arguments, and the
 // parameters of a link that repeats a run.
+/* exported pageAddress */
 const pageAddress = (function () {
   // The run's parameters: the address's (`search`, "?seed=7..."), else the ones a saved page
   // carries (`carried`, "seed=7...", or null).

@@ -2,6 +2,7 @@
 // Drawing by the processor: the program's RGBA bytes (views of its own memory) put on the
 // canvas `screen`, the page as it is (640 x 350, which tests read back), and on the canvas
 // `view`, the picture at the page's size, with no copy a frame.
+/* exported pageCanvas */
 const pageCanvas = (function () {
   // An ImageData of w x h RGBA pixels over `bytes`, made again only when `image` is not already
   // over those bytes (the program's memory grown, another place or size).

@@ -3,6 +3,7 @@
 // shot and picture), "Save this run" and "Save as page". They go out one at a time, a second
 // apart at least, however many are asked for at once, since browsers block or question a burst
 // of downloads; each file's object URL is let go ten seconds after its download began.
+/* exported pageDownloads */
 const pageDownloads = (function () {
   const gapMs = 1000;
   const keepMs = 10000;

@@ -4,6 +4,7 @@
 // Keys are the program's while the canvas `screen` has the focus; elsewhere on the page every
 // key is the browser's. The keys on screen type the same keys; in a frame without the focus, a
 // hint asks for a click on the picture.
+/* exported pageKeys */
 const pageKeys = (function () {
   // Where a keydown on the picture goes: to the program (queued for it) and to the browser (its
   // own action left to it). Tab moves the focus on and is the browser's alone; F11 and keys held
@@ -11,7 +12,8 @@ const pageKeys = (function () {
   // key is the program's alone. Once the program has ended every key is the browser's.
   function route(e, ended) {
     if (ended || e.code === "Tab") return { program: false, browser: true };
-    return { program: true, browser: e.code === "F11" || e.ctrlKey || e.altKey || e.metaKey };
+    const shortcut = e.ctrlKey || e.altKey || e.metaKey;
+    return { program: true, browser: e.code === "F11" || shortcut === true };
   }
 
   // A key as the program reads it: its code, its key, and its shift, lock and modifier state as

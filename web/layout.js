@@ -2,6 +2,7 @@
 // Where the picture goes: the stage's height in the page, the stage begun on a whole device
 // pixel, and the two canvases placed over the picture's box with each corner on a whole device
 // pixel. The program chooses the box itself (fit_view) from the stage's size in device pixels.
+/* exported pageLayout */
 const pageLayout = (function () {
   // The fraction of a device pixel at which CSS position `v` falls, from 0 up to 1.
   function partOf(v, ratio) {

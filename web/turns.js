@@ -2,6 +2,7 @@
 // The program's turns with the browser: a hidden page (another tab in front, the window
 // minimised) holds the program until it is shown again, and a program that never waits gives
 // the browser a turn of its own work (drawing the page, its events) now and then.
+/* exported pageTurns */
 const pageTurns = (function () {
   // Waits while the page is hidden, until it is shown. Module.held says so meanwhile.
   async function whileHidden() {

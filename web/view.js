@@ -7,6 +7,7 @@
 // wherever it is there. Module.viewDrawnBy says which draws the picture, Module.viewGl is
 // WebGL2's drawer while it does, and Module.viewPixels() answers the picture's w x h RGBA
 // pixels, top row first, as it shows them.
+/* exported pageView */
 const pageView = (function () {
   // From here on (and at once) the processor draws the picture.
   function onCanvas() {

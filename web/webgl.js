@@ -4,6 +4,7 @@
 // and row tables (RGBA16UI, one texel a column or row: the two picture pixels and the weight of
 // the second in 256ths, as the processor's drawing reads them). Each view pixel is the blend of
 // blends the processor makes, in the same integers, so the two pictures are the same bytes.
+/* exported pageWebgl */
 const pageWebgl = (function () {
   // One triangle over the whole view.
   const vertexShader = `#version 300 es

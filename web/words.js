@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's own words around the picture, in each language it speaks (the program's words
 // inside the picture are the program's).
+/* exported pageWords */
 const pageWords = {
   en: {
     title: "Brownian motion of gas molecules",

@@ -225,7 +225,7 @@ async function afterReload(page, test, ms = 20000) {
   for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) {
     try {
       if (await page.evaluate(test)) return;
-    } catch (e) {
+    } catch {
       // the document between the old and the new
     }
   }
@@ -643,12 +643,12 @@ async function layout(browser) {
   await keys.evaluate(() => {
     window.stayed = true; // gone if a key reloads the page
     window.prevented = {};
-    window.addEventListener("keydown", (e) => { prevented[e.code] = e.defaultPrevented; });
+    window.addEventListener("keydown", (e) => { window.prevented[e.code] = e.defaultPrevented; });
   });
   const program = ["F1", "F5", "F10", "Backspace", "ArrowDown", "PageDown", "Space", "End"];
   for (const k of [...program, "F11"]) await keys.keyboard.press(k === "Space" ? " " : k);
   await sleep(300);
-  const seen = await keys.evaluate(() => ({ prevented, stayed: window.stayed === true,
+  const seen = await keys.evaluate(() => ({ prevented: window.prevented, stayed: window.stayed === true,
     scrolled: window.scrollY }));
   check("on the picture F1 to F10, F5, Backspace, the arrows, paging keys and Space are the " +
     "program's, F11 the browser's", program.every((k) => seen.prevented[k] === true) &&
@@ -738,7 +738,7 @@ function cpuTicks(browserPid) {
       const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "latin1");
       if (cmdline.includes("--type=renderer")) renderers.add(Number(entry));
       if (cmdline.includes("--type=gpu-process")) gpus.add(Number(entry));
-    } catch (e) {
+    } catch {
       // a process that ended meanwhile
     }
   }
