@@ -95,13 +95,32 @@ async function downloadPace(t, browser) {
     "right shot pace3.png"));
   await page.waitForFunction(() => downloadMs.length >= 3, { timeout: 10000 }).catch(() => {});
   const times = await page.evaluate(() => downloadMs);
-  const gaps = times.slice(1).map((t, i) => t - times[i]);
+  const gaps = times.slice(1).map((ms, i) => ms - times[i]);
   const files = [];
   for (const name of ["pace1.png", "pace2.png", "pace3.png"]) files.push(await downloaded(name));
   await check(t, "?keys= with three shots at once: three downloads, a second apart at least",
     times.length === 3 && gaps.every((g) => g >= 990) && files.every((f) => f !== null),
     `gaps ${gaps.map((g) => g.toFixed(0)).join(", ")} ms`);
   await page.close();
+
+  // The page downloads through a function of its own: after a download, the browser's own
+  // functions for it are still the browser's.
+  const plain = await newPage(browser);
+  await open(plain, "?seed=7&keys=" + encodeURIComponent("shot plain.png"));
+  const shot = await downloaded("plain.png");
+  const patched = await plain.evaluate(() => {
+    const native = (f) => typeof f === "function" &&
+      Function.prototype.toString.call(f).includes("[native code]");
+    return [["HTMLAnchorElement.prototype.click",
+      !Object.prototype.hasOwnProperty.call(HTMLAnchorElement.prototype, "click") &&
+      native(HTMLElement.prototype.click)],
+    ["URL.createObjectURL", native(URL.createObjectURL)],
+    ["URL.revokeObjectURL", native(URL.revokeObjectURL)]].filter((f) => !f[1]).map((f) => f[0]);
+  });
+  const seen = !shot ? "no download" : patched.length ? `changed: ${patched.join(", ")}` : "";
+  await check(t, "a download changes none of the browser's own functions",
+    shot !== null && patched.length === 0, seen);
+  await plain.close();
 }
 
 pageTests("the address", [
