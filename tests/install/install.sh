@@ -102,7 +102,7 @@ done <screenshots.txt
 bash "$here/completion.sh" "$root/bin/brownian" "$root/share" "$work/completion" || fail=1
 
 # The manual page: no warning from groff or man, and found as `man brownian`.
-man_page=$root/share/man/man6/brownian.6.gz
+man_page=$root/share/man/man1/brownian.1.gz
 gzip -dc "$man_page" | groff -man -ww -z >groff.txt 2>&1
 [ -s groff.txt ] && { say "groff -man -ww -z:"; cat groff.txt; }
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" >man.txt 2>man_warnings.txt ||
