@@ -12,7 +12,7 @@ const path = require("path");
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const puppeteer = require("puppeteer-core");
-const { readPng, rgbOf } = require("./png");
+const { readPng, rgbOf } = require("../png");
 
 const engine = process.env.BROWNIAN_WEB_ENGINE || "chromium";
 const pagePath = process.env.BROWNIAN_WEB_PAGE;
