@@ -21,6 +21,16 @@ struct setup {
     int frames_per_s = 70; // 0: as fast as possible, nothing holds a frame back
 };
 
+// The rows of a frame that differ from the frame presented before it: row[y] for each page row
+// whose palette indices or colours are not the same, first and last the first and the last of
+// them (every row for the first frame). The runtime finds them once a frame, for every display
+// and the film.
+struct changed_rows {
+    bool row[pc::screen_h] = {};
+    int first = 0;
+    int last = pc::screen_h - 1;
+};
+
 // One native event, as a display hands it over.
 struct event {
     enum kind_t : std::uint8_t { key, closed } kind = key;
@@ -33,9 +43,12 @@ struct backend {
     bool (*open)(const setup& wanted, std::string& error);
     // Closes it; called once, by the program's one exit path.
     void (*close)();
-    // Shows a frame: screen_w x screen_h palette indices, row by row (the low 4 bits count), and
-    // the 16 colours they show as. Called only when the picture has changed.
-    void (*present)(const std::uint8_t* page, const pc::rgb* palette);
+    // Shows a frame: screen_w x screen_h palette indices, row by row (the low 4 bits count), the
+    // 16 colours they show as, and the rows that changed since the frame before. Called only
+    // when the picture has changed. `page` is the runtime's picture and stays as it is until the
+    // next present or close: a display that draws again (exposed, resized) draws it from there,
+    // and keeps no copy of its own.
+    void (*present)(const std::uint8_t* page, const pc::rgb* palette, const changed_rows& changed);
     // Hands each native event, in order, to `take`. Waits up to wait_ms for the first event; 0
     // does not wait, -1 waits until one comes.
     void (*pump)(int wait_ms, void (*take)(const event& e));

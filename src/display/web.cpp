@@ -648,7 +648,7 @@ bool open(const setup&, std::string& error) {
     return true;
 }
 
-void present(const std::uint8_t* page, const rgb* palette) {
+void present(const std::uint8_t* page, const rgb* palette, const changed_rows&) {
     // The 16 colours as RGBA bytes, then each pixel's four.
     pc::rgb_bytes(palette, 16, colours, true);
     std::uint8_t* out = rgba.data();

@@ -59,20 +59,19 @@ bool full_wanted = false;
 // Made larger than its limit from outside: nothing is drawn until it is back within it.
 bool oversized = false;
 
-// The last frame presented, and its colours in the pixels' own format.
-std::vector<std::uint8_t> page_shown;
+// The last frame presented: the runtime's picture, which stays as it is until the next present,
+// and its colours.
+const std::uint8_t* page_shown = nullptr;
 rgb palette_shown[16] = {};
 bool have_frame = false;
-bool changed_rows[screen_h] = {};
 std::vector<band> bands;
 
-// The accelerated path: the renderer, the page through the palette (its pixels kept here too, so
-// that only the rows that changed are sent) and the whole-number enlargement's texture.
+// The accelerated path: the renderer, the page through the palette and the whole-number
+// enlargement's texture.
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* picture = nullptr;
 SDL_Texture* enlarged = nullptr;
 int enlarged_whole = 0;
-std::vector<rgb> picture_pixels;
 
 // The program's own path: the window's pixels, and where the picture lies in them. `shadow` is a
 // 32-bit copy for a window whose pixels are not four 8-bit channels.
@@ -94,6 +93,7 @@ void close_window() {
     shadow = surface = nullptr;
     window = nullptr;
     have_frame = false;
+    page_shown = nullptr;
     SDL_Quit();
 }
 
@@ -194,7 +194,7 @@ void draw_own(const bool* changed) {
         const view& v = window_scaler.shown;
         auto* pixels = static_cast<rgb*>(into->pixels);
         const std::ptrdiff_t pitch = into->pitch / 4;
-        scale_page(window_scaler, page_shown.data(), palette, pixels + v.y * pitch + v.x, pitch,
+        scale_page(window_scaler, page_shown, palette, pixels + v.y * pitch + v.x, pitch,
                    whole_window ? nullptr : changed, bands);
         if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
     } else {
@@ -357,14 +357,12 @@ bool open(const setup& opts, std::string& error) {
         picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                     screen_w, screen_h);
         if (!picture) return open_failed(error, "no texture");
-        picture_pixels.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
     } else {
         surface_stale = true;
     }
     largest_w = std::min(screen.w, max_w);
     largest_h = std::min(screen.h, max_h);
     SDL_SetWindowMaximumSize(window, largest_w, largest_h);
-    page_shown.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
     wake_event = SDL_RegisterEvents(1);
     if (wake_event == static_cast<Uint32>(-1)) return open_failed(error, "no user event");
     draw();
@@ -372,37 +370,32 @@ bool open(const setup& opts, std::string& error) {
     return true;
 }
 
-void present(const std::uint8_t* page, const rgb* palette) {
-    const bool same_colours = have_frame && std::equal(palette, palette + 16, palette_shown);
-    for (int y = 0; y < screen_h; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * screen_w;
-        changed_rows[y] = !same_colours || std::memcmp(page + at, &page_shown[at], screen_w) != 0;
+// The rows first to last of the page through the palette into the picture's texture.
+void update_picture(const std::uint8_t* page, const rgb* palette, int first, int last) {
+    const SDL_Rect r{0, first, screen_w, last - first + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture, &r, &pixels, &pitch) != 0)
+        fatal("cannot update the window's picture: %s", SDL_GetError());
+    for (int y = first; y <= last; ++y) {
+        const std::uint8_t* from = page + static_cast<std::size_t>(y) * screen_w;
+        auto* to = reinterpret_cast<rgb*>(static_cast<std::uint8_t*>(pixels) +
+                                          static_cast<std::ptrdiff_t>(y - first) * pitch);
+        for (int x = 0; x < screen_w; ++x)
+            to[x] = palette[from[x] & 15];
     }
-    std::memcpy(page_shown.data(), page, page_shown.size());
+    SDL_UnlockTexture(picture);
+}
+
+void present(const std::uint8_t* page, const rgb* palette, const changed_rows& changed) {
+    page_shown = page;
     std::copy(palette, palette + 16, palette_shown);
     have_frame = true;
     if (renderer) {
-        // The changed rows through the palette, sent in runs.
-        for (int y = 0; y < screen_h;) {
-            if (!changed_rows[y]) {
-                ++y;
-                continue;
-            }
-            const int first = y;
-            for (; y < screen_h && changed_rows[y]; ++y) {
-                const std::size_t at = static_cast<std::size_t>(y) * screen_w;
-                for (int x = 0; x < screen_w; ++x)
-                    picture_pixels[at + x] = palette[page[at + x] & 15];
-            }
-            const SDL_Rect r{0, first, screen_w, y - first};
-            if (SDL_UpdateTexture(picture, &r,
-                                  &picture_pixels[static_cast<std::size_t>(first) * screen_w],
-                                  screen_w * static_cast<int>(sizeof(rgb))) != 0)
-                fatal("cannot update the window's picture: %s", SDL_GetError());
-        }
+        update_picture(page, palette, changed.first, changed.last);
         if (!oversized) draw_rendered();
     } else if (!oversized) {
-        draw_own(changed_rows);
+        draw_own(changed.row);
     }
     check_window();
 }

@@ -42,10 +42,13 @@ pacer frame_pace;
 bool raw_pictures = false; // F12 saves the 640 x 350 page, not the 4:3 picture
 
 // The last picture handed to the display and the film: the visual page's palette indices and the
-// colours they showed as.
+// colours they showed as, the one copy of it, which the display draws from and F12 saves; and
+// the rows that differed from the picture before it.
 std::vector<std::uint8_t> shown_page;
 rgb shown_palette[16] = {};
+bool palette_repeats = false; // two entries of shown_palette are the same colour
 bool frame_shown = false;
+display::changed_rows changes;
 
 records kept; // the native program's film, statistics and trace files, when it keeps them
 
@@ -77,18 +80,61 @@ void check_stop() {
     if (stop_asked.load()) quit(0);
 }
 
-// Whether the visual page, through `palette`, shows the last picture shown, pixel for pixel.
-bool same_picture(const std::uint8_t* page, const rgb* palette) {
-    if (!frame_shown) return false;
-    bool distinct = std::equal(palette, palette + 16, shown_palette);
-    for (int i = 0; distinct && i < 16; ++i)
+bool any_repeats(const rgb* palette) {
+    for (int i = 0; i < 16; ++i)
         for (int j = i + 1; j < 16; ++j)
-            if (palette[i] == palette[j]) distinct = false;
-    const std::size_t n = shown_page.size();
-    // The same 16 different colours: the same picture has the same indices.
-    if (distinct) return std::memcmp(page, shown_page.data(), n) == 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (palette[page[i] & 15] != shown_palette[shown_page[i] & 15]) return false;
+            if (palette[i] == palette[j]) return true;
+    return false;
+}
+
+// Whether row y of the visual page, through `palette`, shows other colours than the picture shown.
+bool other_colours(const std::uint8_t* page, const rgb* palette, int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * screen_w;
+    for (std::size_t i = at; i < at + screen_w; ++i)
+        if (palette[page[i] & 15] != shown_palette[shown_page[i] & 15]) return true;
+    return false;
+}
+
+// The one look at a frame: the rows of the visual page that differ from the picture shown
+// (their indices or their colours), and the picture shown brought up to date. False, and nothing
+// changed, when every pixel shows the colour it showed.
+bool take_changes(const std::uint8_t* page, const rgb* palette) {
+    const std::size_t page_size = static_cast<std::size_t>(screen_w) * screen_h;
+    // Only a display that shows frames, or a film, needs the copy (224 KB).
+    if (shown_page.empty()) shown_page.assign(page_size, 0);
+    const bool same_palette = std::equal(palette, palette + 16, shown_palette);
+    constexpr auto row_bytes = static_cast<std::size_t>(screen_w);
+    auto at = [](int y) { return static_cast<std::size_t>(y) * row_bytes; };
+    changes.first = screen_h;
+    changes.last = -1;
+    if (frame_shown && same_palette && !palette_repeats) {
+        // The same 16 different colours: a pixel shows another colour where its index differs.
+        for (int y = 0; y < screen_h; ++y) {
+            const bool differs = std::memcmp(page + at(y), &shown_page[at(y)], row_bytes) != 0;
+            changes.row[y] = differs;
+            if (!differs) continue;
+            std::memcpy(&shown_page[at(y)], page + at(y), row_bytes);
+            changes.first = std::min(changes.first, y);
+            changes.last = y;
+        }
+        return changes.last >= 0;
+    }
+    // The first picture, other colours, or colours that repeat: the picture has changed where a
+    // pixel's colour has, and every row whose indices differ is handed on with it.
+    bool other = !frame_shown;
+    for (int y = 0; y < screen_h; ++y) {
+        const bool colours = !frame_shown || other_colours(page, palette, y);
+        other = other || colours;
+        changes.row[y] = colours || std::memcmp(page + at(y), &shown_page[at(y)], row_bytes) != 0;
+        if (!changes.row[y]) continue;
+        changes.first = std::min(changes.first, y);
+        changes.last = y;
+    }
+    if (!other) return false;
+    std::memcpy(shown_page.data(), page, page_size);
+    std::copy(palette, palette + 16, shown_palette);
+    palette_repeats = any_repeats(palette);
+    frame_shown = true;
     return true;
 }
 
@@ -96,20 +142,14 @@ void present_if_changed() {
     if (!current || !pc::graphics_on()) return;
     const bool film = kept.filming && kept.picture && kept.filming();
     if (!current->present && !film) return;
-    // Only a display that shows frames, or a film, needs the copy (224 KB).
-    if (shown_page.empty()) shown_page.assign(static_cast<std::size_t>(screen_w) * screen_h, 0);
-    const std::uint8_t* page = pc::page_pixels(pc::getvisualpage());
     rgb palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = pc::palette_rgb(i);
-    if (same_picture(page, palette)) return;
+    if (!take_changes(pc::page_pixels(pc::getvisualpage()), palette)) return;
     // The picture came now: a film times it before the display takes its time to show it.
     const std::uint64_t came_ms = current->ticks_ms();
-    if (current->present) current->present(page, palette);
-    if (film) kept.picture(page, palette, came_ms);
-    std::memcpy(shown_page.data(), page, shown_page.size());
-    std::copy(palette, palette + 16, shown_palette);
-    frame_shown = true;
+    if (current->present) current->present(shown_page.data(), shown_palette, changes);
+    if (film) kept.picture(shown_page.data(), shown_palette, came_ms, changes.row);
 }
 
 void save_screen();

@@ -41,8 +41,10 @@ bool ask_stop();
 struct records {
     void (*look)(bool drawn); // drawn for the look that follows an animation frame
     bool (*filming)();        // whether the pictures shown are wanted now
-    // A new picture: the visual page's palette indices and the 16 colours they show as.
-    void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
+    // A new picture: the visual page's palette indices, the 16 colours they show as, and which
+    // of its screen_h rows differ from the picture before (display.h changed_rows).
+    void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms,
+                    const bool* changed);
     // A block of the screen's text, each time it is due (files/describe.h): --describe.
     void (*described)(const std::string& block) = nullptr;
 };
