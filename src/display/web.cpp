@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/blend.h"
 #include "display/display.h"
 #include "display/spread.h"
 #include "display/view.h"
@@ -516,16 +517,6 @@ std::uint8_t colours[16 * 4];        // the last frame's colours, RGBA
 // The row of the page that row y of the whole-number enlargement (480 x whole rows) shows: the
 // row under its centre, as the window shows it.
 int picture_row(int y) { return ((2 * y + 1) * screen_h) / (2 * 480 * shown_view.whole); }
-
-// An RGBA pixel between a and b, by next / 256 of b, each byte rounded to the nearest: two bytes
-// at a time, each in 16 bits of its own (255 x 256 + 128 fits).
-std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t next) {
-    constexpr std::uint32_t even = 0x00FF00FF, half = 0x00800080;
-    const std::uint32_t keep = 256 - next;
-    const std::uint32_t low = (((a & even) * keep + (b & even) * next + half) >> 8) & even;
-    const std::uint32_t high = (((a >> 8) & even) * keep + ((b >> 8) & even) * next + half) & ~even;
-    return low | high;
-}
 
 std::uint32_t pixel_at(const std::uint8_t* p) {
     std::uint32_t v;
