@@ -10,6 +10,7 @@
 
 #include "display/blend.h"
 #include "display/spread.h"
+#include "display/view.h"
 
 namespace display {
 
@@ -23,11 +24,6 @@ constexpr int picture_w = 640;
 constexpr int picture_h = 480;
 
 bool plain_only = false;
-
-// The row of the page that row y of the page stretched to `rows` rows shows: the one under its
-// centre, as the window has always shown it and, at 480 rows, as the pictures a person saves
-// show it (files/aspect.h; the tests hold the two to each other).
-int page_row(int y, int rows) { return ((2 * y + 1) * screen_h) / (2 * rows); }
 
 // One direction's tables from the picture's rule (spread.h): output pixel i shows source pixel
 // `from`, mixed with the next by `next` / 256.

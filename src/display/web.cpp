@@ -514,9 +514,8 @@ std::vector<std::uint8_t> wide_rows; // each page row at the view's width, RGBA
 std::vector<std::uint8_t> view_rgba; // the view, RGBA
 std::uint8_t colours[16 * 4];        // the last frame's colours, RGBA
 
-// The row of the page that row y of the whole-number enlargement (480 x whole rows) shows: the
-// row under its centre, as the window shows it.
-int picture_row(int y) { return ((2 * y + 1) * screen_h) / (2 * 480 * shown_view.whole); }
+// The row of the page that row y of the whole-number enlargement (480 x whole rows) shows.
+int picture_row(int y) { return page_row(y, 480 * shown_view.whole); }
 
 std::uint32_t pixel_at(const std::uint8_t* p) {
     std::uint32_t v;

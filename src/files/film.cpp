@@ -74,6 +74,7 @@ struct film_state {
 film_state film;
 
 int film_h() { return film.raw ? screen_h : shown_h; }
+int page_row(int y) { return display::page_row(y, shown_h); }
 int row_of(int y) { return film.raw ? y : page_row(y); }
 
 // The rows top to bottom and the columns left to right of the page that differ from what the
