@@ -377,7 +377,8 @@ TEST_F(program_run_test, ARunsFilmShowsItsPicturesInOrder) {
     for (const bool raw : {false, true}) {
         SCOPED_TRACE(raw ? "raw pictures" : "4:3");
         host::options o;
-        o.record = path(raw ? "raw.gif" : "run.gif");
+        const std::string gif = path(raw ? "raw.gif" : "run.gif");
+        fixtures::name_file(o, "--record", gif);
         o.raw_pictures = raw;
         EXPECT_EXIT(run_program(o, script), ::testing::ExitedWithCode(0), "");
 
@@ -399,7 +400,7 @@ TEST_F(program_run_test, ARunsFilmShowsItsPicturesInOrder) {
         ASSERT_GE(shots.size(), 8u);
 
         decoded_film film;
-        ASSERT_TRUE(read_film(o.record, film));
+        ASSERT_TRUE(read_film(gif, film));
         EXPECT_EQ(film.width, 640);
         EXPECT_EQ(film.height, raw ? 350 : 480);
         std::size_t next_shot = 0;
@@ -430,7 +431,7 @@ TEST_F(program_run_test, ARunsFilmShowsItsPicturesInOrder) {
 // SIGTERM ends a run at its next look; the quit path leaves a whole film behind.
 TEST_F(program_run_test, SigtermLeavesACompleteFilm) {
     host::options o;
-    o.record = path("term.gif");
+    fixtures::name_file(o, "--record", path("term.gif"));
     // The headless clock moves on by the pace alone: without one, every picture would come at
     // the same moment and the film hold only the last.
     EXPECT_EXIT(
@@ -448,21 +449,15 @@ TEST_F(program_run_test, SigtermLeavesACompleteFilm) {
         },
         ::testing::ExitedWithCode(0), "");
     decoded_film film;
-    ASSERT_TRUE(read_film(o.record, film));
+    ASSERT_TRUE(read_film(path("term.gif"), film));
     EXPECT_GE(film.frames.size(), 3u);
 }
 
 TEST_F(program_run_test, UnwritableFilesAreRefusedBeforeAnythingRuns) {
-    struct row {
-        const char* option;
-        std::string host::options::*field;
-    };
-    for (const row& r :
-         {row{"--record", &host::options::record}, row{"--stats", &host::options::stats},
-          row{"--trace", &host::options::trace}}) {
+    for (const host::output_row& r : host::output_rows()) {
         SCOPED_TRACE(r.option);
         host::options o;
-        o.*r.field = path("missing/out");
+        fixtures::name_file(o, r.option, path("missing/out"));
         // Refused before the window would fail for want of a display.
         EXPECT_EXIT(
             {

@@ -252,6 +252,8 @@ bool ask_stop() {
     return true;
 }
 
+std::uint64_t display_ms() { return current ? current->ticks_ms() : 0; }
+
 void keep_records(const records& r) {
     kept = r;
     if (r.described) pc::keep_texts(true);
@@ -338,8 +340,6 @@ struct key_record {
 };
 key_record record;
 
-std::uint64_t now_ms() { return current ? current->ticks_ms() : 0; }
-
 // The frames of time since the last key, up to now; with `taken`, the part of a frame left over
 // is carried to the next key's, so that the waits add up to the time that went by.
 long frames_since_key(bool taken) {
@@ -347,7 +347,7 @@ long frames_since_key(bool taken) {
     const std::int64_t fps = frames_per_s > 0 ? frames_per_s : 70;
     // In thousandths of a frame.
     const std::int64_t time =
-        static_cast<std::int64_t>(now_ms() - record.mark_ms) * fps + record.carried;
+        static_cast<std::int64_t>(display_ms() - record.mark_ms) * fps + record.carried;
     const std::int64_t frames = time < 0 ? 0 : (time + 500) / 1000;
     if (taken) record.carried = time - frames * 1000;
     return record.frames + static_cast<long>(frames);
@@ -365,7 +365,7 @@ pc::key_answer noted(const pc::key_answer& a) {
         record.text += '\n';
         record.frames = 0;
     }
-    record.mark_ms = now_ms();
+    record.mark_ms = display_ms();
     return a;
 }
 
@@ -387,7 +387,7 @@ pc::key_answer next_key(pc::look_kind kind) {
     const bool reading = kind == pc::look_kind::read;
     record.framing = kind == pc::look_kind::frame;
     // The look of a pause after a frame of the script's wait was that frame's time.
-    if (record.held_frame) record.mark_ms = now_ms();
+    if (record.held_frame) record.mark_ms = display_ms();
     record.held_frame = false;
     if (!typed_keys.empty()) {
         read_waits = false;
@@ -435,7 +435,7 @@ void keep_keys() {
     if (fixed_seed < 0) fixed_seed = static_cast<int>(std::time(nullptr) & 0xFFFF);
     record = key_record{};
     record.on = true;
-    record.mark_ms = now_ms();
+    record.mark_ms = display_ms();
 }
 
 std::string kept_keys() {

@@ -29,6 +29,8 @@ void start(const options& opts);
 // prints one line suggesting --headless and ends with status 1), names it and installs the
 // runtime below the emulated PC.
 void start_display(const display::backend& d, const options& opts);
+// The open display's clock in milliseconds; 0 with none (the film's last picture lasts until then).
+std::uint64_t display_ms();
 // From another thread, never a signal handler (the native program's stop signals): the program
 // ends at its next look at the keyboard, and a display that waits is woken. False when a stop had
 // been asked already and the program has not looked since.
