@@ -18,9 +18,9 @@
 
 namespace files {
 
-// start(), once every check has passed: creates the file at path (replacing one there) for a film
-// of at most max_frames frames (0: no bound), of the raw page with raw_pictures. On a fault
-// answers false with one line in `error`.
+// start() (its outputs table), once every check of the run has passed and the display is open:
+// creates the file at path (replacing one there) for a film of at most max_frames frames (0: no
+// bound), of the raw page with raw_pictures. On a fault answers false with one line in `error`.
 bool film_open(const std::string& path, int max_frames, bool raw_pictures, std::string& error);
 // True from film_open until the film is closed (by its bound, a fault or film_close).
 bool filming();
