@@ -135,8 +135,8 @@ void pump(int wait_ms, void (*take)(const display::event&)) {
 }
 std::uint64_t ticks_ms() { return now_ms; }
 void sleep_ms(std::uint32_t ms) { now_ms += ms; }
-const display::backend typing_display = {open,     nullptr, nullptr, pump, ticks_ms,
-                                         sleep_ms, nullptr, nullptr, true};
+const display::backend typing_display = {
+    .open = open, .pump = pump, .ticks_ms = ticks_ms, .sleep_ms = sleep_ms, .types = true};
 } // namespace typing
 
 // A display that only keeps what each present hands it, and a film that keeps what it is handed.
@@ -165,16 +165,7 @@ void present(const std::uint8_t* page, const pc::rgb*, const display::changed_ro
 std::uint64_t ticks_ms() { return now_ms; }
 void sleep_ms(std::uint32_t ms) { now_ms += ms; }
 const display::backend keeping_display = {
-    .open = open,
-    .close = nullptr,
-    .present = present,
-    .pump = nullptr,
-    .ticks_ms = ticks_ms,
-    .sleep_ms = sleep_ms,
-    .set_title = nullptr,
-    .wake = nullptr,
-    .types = false,
-};
+    .open = open, .present = present, .ticks_ms = ticks_ms, .sleep_ms = sleep_ms};
 bool filming() { return true; }
 void picture(const std::uint8_t*, const pc::rgb*, std::uint64_t, const bool* changed) {
     filmed.push_back(marked(changed));

@@ -15,6 +15,7 @@
 
 #include "display/blend.h"
 #include "display/display.h"
+#include "display/keys.h"
 #include "display/spread.h"
 #include "display/view.h"
 
@@ -445,8 +446,6 @@ constexpr dom_code dom_codes[] = {
     {"Pause", keycode::pause},
 };
 
-keycode offset(keycode first, int n) { return static_cast<keycode>(static_cast<int>(first) + n); }
-
 // A digit 0 to 9 at the end of `s` after `prefix`: its value, or -1.
 int digit_after(std::string_view s, std::string_view prefix) {
     if (s.size() != prefix.size() + 1 || !s.starts_with(prefix)) return -1;
@@ -459,19 +458,19 @@ int digit_after(std::string_view s, std::string_view prefix) {
 // the PC had not.
 bool key_of(std::string_view code, std::string_view key, keycode& out) {
     if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
-        out = offset(keycode::a, (key[0] | 0x20) - 'a');
+        out = keycode_after(keycode::a, (key[0] | 0x20) - 'a');
         return true;
     }
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
-        out = offset(keycode::a, code[3] - 'A');
+        out = keycode_after(keycode::a, code[3] - 'A');
         return true;
     }
     if (const int d = digit_after(code, "Digit"); d >= 0) {
-        out = d == 0 ? keycode::d0 : offset(keycode::d1, d - 1);
+        out = d == 0 ? keycode::d0 : keycode_after(keycode::d1, d - 1);
         return true;
     }
     if (const int d = digit_after(code, "Numpad"); d >= 0) {
-        out = offset(keycode::kp0, d);
+        out = keycode_after(keycode::kp0, d);
         return true;
     }
     if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
@@ -481,7 +480,7 @@ bool key_of(std::string_view code, std::string_view key, keycode& out) {
             n = n * 10 + (c - '0');
         }
         if (n < 1 || n > 12) return false;
-        out = offset(keycode::f1, n - 1);
+        out = keycode_after(keycode::f1, n - 1);
         return true;
     }
     for (const dom_code& d : dom_codes) {
@@ -654,22 +653,15 @@ void take_keys(void (*take)(const event&)) {
     char code[32];
     char key[16];
     for (int bits; (bits = take_dom_key(code, sizeof code, key, sizeof key)) >= 0;) {
-        event ev;
-        ev.kind = event::key;
-        pc::native_key& k = ev.key_press;
+        pc::native_key k;
         if (!key_of(code, key, k.code)) continue;
         k.shift = (bits & 1) != 0;
         k.caps_lock = (bits & 2) != 0;
         k.num_lock = (bits & 4) != 0;
         k.ctrl = (bits & 8) != 0;
         k.alt = (bits & 16) != 0;
-        ev.repeat = (bits & 32) != 0;
         if (k.code == keycode::f11) continue; // the browser's
-        if (pc::full_screen_key(k)) {
-            if (!ev.repeat) switch_fullscreen();
-            continue;
-        }
-        take(ev);
+        hand_key(k, (bits & 32) != 0, take, switch_fullscreen);
     }
 }
 
@@ -706,7 +698,11 @@ void say(const char* text) { say_in_page(text); }
 
 } // namespace
 
-const backend web = {
+const backend web = checked({
+    .name = "page",
+    .wanted = [](const setup&) { return true; },
+    .fails = "cannot show the program on the page",
+    .instead = nullptr,
     .open = open,
     .close = nullptr,
     .present = present,
@@ -717,7 +713,7 @@ const backend web = {
     .wake = nullptr,
     .types = true,
     .say = say,
-};
+});
 
 } // namespace display
 

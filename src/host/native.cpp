@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The native program's start: the files a run writes (the outputs table, outputs.h) checked and
-// made, the stop signals, and the window or headless display. The web page starts without any of
-// them (main_web.cpp).
+// made, the stop signals, and the display the table chooses (display.h). The web page starts
+// without any of them (main_web.cpp).
 #include <pthread.h>
 #include <signal.h>
 
@@ -147,7 +147,7 @@ void start(const options& opts) {
     // folders, then the display. The files are made only then.
     check_outputs(opts);
     catch_stop_signals();
-    start_display(opts.headless ? display::headless : display::window, opts);
+    start_display(display::choose(display_setup(opts)), opts);
     make_outputs(opts);
     const bool text = std::ranges::any_of(made, [](const output_row* r) { return r->described; });
     keep_records({look_of_frame, filming, picture, text ? described : nullptr});

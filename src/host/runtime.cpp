@@ -222,15 +222,19 @@ void pump(int wait_ms) {
 
 } // namespace
 
+display::setup display_setup(const options& opts) {
+    return {opts.scale, opts.fullscreen, opts.frames_per_s, opts.headless};
+}
+
 void start_display(const display::backend& d, const options& opts) {
     fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     raw_pictures = opts.raw_pictures;
     std::string error;
-    const display::setup setup{opts.scale, opts.fullscreen, opts.frames_per_s};
-    if (d.open && !d.open(setup, error)) {
-        std::fprintf(stderr, "brownian: cannot open a window (%s); --headless runs without one\n",
-                     error.c_str());
+    if (d.open && !d.open(display_setup(opts), error)) {
+        std::fprintf(stderr, "brownian: %s (%s)%s%s\n",
+                     d.fails ? d.fails : "cannot open the display", error.c_str(),
+                     d.instead ? "; " : "", d.instead ? d.instead : "");
         quit(1);
     }
     {

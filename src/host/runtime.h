@@ -14,7 +14,8 @@
 
 namespace display {
 struct backend;
-}
+struct setup;
+} // namespace display
 
 namespace host {
 
@@ -25,9 +26,10 @@ struct options;
 // written (one line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the options
 // choose (start_display), then creates the files and keeps them with keep_records.
 void start(const options& opts);
-// Every main, once: takes the seed and the pace, opens the display d (with none to be had it
-// prints one line suggesting --headless and ends with status 1), names it and installs the
-// runtime below the emulated PC.
+// What the options ask of a display (display.h), from which the display table chooses one.
+display::setup display_setup(const options& opts);
+// Every main, once: takes the seed and the pace, opens the display d (when it cannot, its own
+// line, and status 1), names it and installs the runtime below the emulated PC.
 void start_display(const display::backend& d, const options& opts);
 // The open display's clock in milliseconds; 0 with none (the film's last picture lasts until then).
 std::uint64_t display_ms();
