@@ -22,9 +22,10 @@ namespace host {
 struct options;
 
 // The native program's main, once, after the command line and the key script have been read
-// (native.cpp): checks that the film, statistics and trace files the options ask for can be
-// written (one line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the options
-// choose (start_display), then creates the files and keeps them with keep_records.
+// (native.cpp): checks that the files the options and the key script name can be written (one
+// line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the display table
+// chooses (start_display), then makes the files of the outputs table (outputs.h) and keeps them
+// with keep_records.
 void start(const options& opts);
 // What the options ask of a display (display.h), from which the display table chooses one.
 display::setup display_setup(const options& opts);
@@ -38,10 +39,10 @@ std::uint64_t display_ms();
 // been asked already and the program has not looked since.
 bool ask_stop();
 
-// What the native program keeps of a run besides the screen, its film, statistics and trace files:
-// the runtime hands them every look at the keyboard that does not wait (after count_look) and
-// every new picture the screen shows. Until keep_records, and in the web page, nothing is kept;
-// any member may be null.
+// What the native program keeps of a run besides the screen, the files of its outputs table: the
+// runtime hands them every look at the keyboard that does not wait (after count_look), every new
+// picture the screen shows and the screen's text. Until keep_records, and in the web page,
+// nothing is kept; any member may be null.
 struct records {
     void (*look)(bool drawn); // drawn for the look that follows an animation frame
     bool (*filming)();        // whether the pictures shown are wanted now
