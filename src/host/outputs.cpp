@@ -26,6 +26,12 @@ bool film_needs_a_pace(const options& opts, std::string& error) {
     return false;
 }
 
+// A file made from its path alone.
+template <bool (*make)(const std::string& path, std::string& error)>
+bool made_at(const options&, const std::string& path, std::string& error) {
+    return make(path, error);
+}
+
 constexpr output_row rows[] = {
     {
         .option = "--record",
@@ -45,8 +51,7 @@ constexpr output_row rows[] = {
         .option = "--stats",
         .help = "write the statistics of every animation frame to FILE as CSV",
         .suffix = "csv",
-        .open = [](const options&, const std::string& path,
-                   std::string& error) { return files::stats_open(path, error); },
+        .open = made_at<files::stats_open>,
         .look = files::stats_look,
         .close = files::stats_close,
     },
@@ -54,8 +59,7 @@ constexpr output_row rows[] = {
         .option = "--trace",
         .help = "write the molecule marked with t, every frame, to FILE as CSV",
         .suffix = "csv",
-        .open = [](const options&, const std::string& path,
-                   std::string& error) { return files::trace_open(path, error); },
+        .open = made_at<files::trace_open>,
         .look = files::trace_look,
         .close = files::trace_close,
     },
@@ -63,8 +67,7 @@ constexpr output_row rows[] = {
         .option = "--plot",
         .help = "draw the statistics of the run in FILE as an SVG picture at the end",
         .suffix = "svg",
-        .open = [](const options&, const std::string& path,
-                   std::string& error) { return files::plot_open(path, error); },
+        .open = made_at<files::plot_open>,
         .look = files::plot_look,
         .close = files::plot_close,
     },
@@ -73,16 +76,14 @@ constexpr output_row rows[] = {
         .help = "write every key taken, with the time between keys and the seed,\n"
                 "as a key script that --keys FILE repeats exactly (- for standard\n"
                 "output)",
-        .open = [](const options&, const std::string& path,
-                   std::string& error) { return save_keys_open(path, error); },
+        .open = made_at<save_keys_open>,
         .close = save_keys_close,
     },
     {
         .option = "--describe",
         .help = "write the texts the screen shows to FILE (- for standard\n"
                 "output), a block each time they change",
-        .open = [](const options&, const std::string& path,
-                   std::string& error) { return files::describe_open(path, error); },
+        .open = made_at<files::describe_open>,
         .described = files::describe_put,
         .close = files::describe_close,
     },
