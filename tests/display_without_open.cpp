@@ -9,6 +9,7 @@
 
 namespace {
 
+[[maybe_unused]] bool wanted(const display::setup&) { return true; }
 [[maybe_unused]] bool open(const display::setup&, std::string&) { return true; }
 std::uint64_t ticks_ms() { return 0; }
 void sleep_ms(std::uint32_t) {}

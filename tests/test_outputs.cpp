@@ -89,6 +89,7 @@ TEST(outputs_test, EachRowIsInTheHelpTheCompletionAndTheManualPage) {
     const std::string synopsis = page.substr(0, page.find(".SH DESCRIPTION"));
     for (const host::output_row& r : rows) {
         SCOPED_TRACE(r.option);
+        EXPECT_TRUE(host::complete_row(r)) << "a row without its option, words, open or close";
         const std::string first_line =
             std::string(r.help).substr(0, std::string(r.help).find('\n'));
         EXPECT_NE(words.find(std::string(r.option) + " FILE"), std::string::npos);
@@ -133,7 +134,6 @@ constexpr host::output_row seen_row = {
         },
     .close = [] { files::line_file_close(frames_seen); },
 };
-static_assert(host::complete_row(seen_row));
 
 using output_row_test = fixtures::folder_fixture;
 

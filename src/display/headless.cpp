@@ -15,6 +15,7 @@ struct headless_state {
 };
 headless_state state;
 
+bool wanted(const setup& asked) { return asked.headless; }
 bool open(const setup&, std::string&) { return true; }
 std::uint64_t ticks_ms() { return state.clock_ms; }
 void sleep_ms(std::uint32_t ms) { state.clock_ms += ms; }
@@ -23,7 +24,7 @@ void sleep_ms(std::uint32_t ms) { state.clock_ms += ms; }
 
 const backend headless = checked({
     .name = "headless",
-    .wanted = [](const setup& asked) { return asked.headless; },
+    .wanted = wanted,
     .fails = "cannot run without a window",
     .instead = nullptr,
     .open = open,

@@ -696,11 +696,14 @@ EM_JS(void, say_in_page, (const char* text), {
 
 void say(const char* text) { say_in_page(text); }
 
+// The page's build has no other display.
+bool wanted(const setup&) { return true; }
+
 } // namespace
 
 const backend web = checked({
     .name = "page",
-    .wanted = [](const setup&) { return true; },
+    .wanted = wanted,
     .fails = "cannot show the program on the page",
     .instead = nullptr,
     .open = open,

@@ -224,6 +224,11 @@ void pump(int wait_ms, void (*take)(const event&)) {
     check_window();
 }
 
+bool wanted(const setup& asked) { return !asked.headless; }
+std::uint64_t ticks_ms() { return SDL_GetTicks64(); }
+void sleep_ms(std::uint32_t ms) { SDL_Delay(ms); }
+void set_title(const char* title) { SDL_SetWindowTitle(win.window, title); }
+
 void wake() {
     SDL_Event e{};
     e.type = win.wake_event;
@@ -235,16 +240,16 @@ void wake() {
 
 const backend window = checked({
     .name = "window",
-    .wanted = [](const setup& asked) { return !asked.headless; },
+    .wanted = wanted,
     .fails = "cannot open a window",
     .instead = "--headless runs without one",
     .open = open,
     .close = close_window,
     .present = present,
     .pump = pump,
-    .ticks_ms = [] { return static_cast<std::uint64_t>(SDL_GetTicks64()); },
-    .sleep_ms = [](std::uint32_t ms) { SDL_Delay(ms); },
-    .set_title = [](const char* title) { SDL_SetWindowTitle(win.window, title); },
+    .ticks_ms = ticks_ms,
+    .sleep_ms = sleep_ms,
+    .set_title = set_title,
     .wake = wake,
     .types = true,
     .say = nullptr,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/outputs.h"
 
-#include <algorithm>
 #include <string>
 
 #include "files/describe.h"
@@ -26,10 +25,28 @@ bool film_needs_a_pace(const options& opts, std::string& error) {
     return false;
 }
 
-// A file made from its path alone.
-template <bool (*make)(const std::string& path, std::string& error)>
-bool made_at(const options&, const std::string& path, std::string& error) {
-    return make(path, error);
+bool open_film(const options& o, const std::string& path, std::string& error) {
+    return files::film_open(path, o.record_frames, o.raw_pictures, error);
+}
+
+// The last picture lasts until now on the display's clock.
+void close_film() { files::film_close(display_ms()); }
+
+// The files made from their path alone.
+bool open_stats(const options&, const std::string& p, std::string& e) {
+    return files::stats_open(p, e);
+}
+bool open_trace(const options&, const std::string& p, std::string& e) {
+    return files::trace_open(p, e);
+}
+bool open_plot(const options&, const std::string& p, std::string& e) {
+    return files::plot_open(p, e);
+}
+bool open_keys(const options&, const std::string& p, std::string& e) {
+    return save_keys_open(p, e);
+}
+bool open_text(const options&, const std::string& p, std::string& e) {
+    return files::describe_open(p, e);
 }
 
 constexpr output_row rows[] = {
@@ -38,20 +55,16 @@ constexpr output_row rows[] = {
         .help = "film everything the screen shows as an animated GIF",
         .suffix = "gif",
         .check = film_needs_a_pace,
-        .open =
-            [](const options& o, const std::string& path, std::string& error) {
-                return files::film_open(path, o.record_frames, o.raw_pictures, error);
-            },
+        .open = open_film,
         .filming = files::filming,
         .picture = files::film_frame,
-        // The last picture lasts until now on the display's clock.
-        .close = [] { files::film_close(display_ms()); },
+        .close = close_film,
     },
     {
         .option = "--stats",
         .help = "write the statistics of every animation frame to FILE as CSV",
         .suffix = "csv",
-        .open = made_at<files::stats_open>,
+        .open = open_stats,
         .look = files::stats_look,
         .close = files::stats_close,
     },
@@ -59,7 +72,7 @@ constexpr output_row rows[] = {
         .option = "--trace",
         .help = "write the molecule marked with t, every frame, to FILE as CSV",
         .suffix = "csv",
-        .open = made_at<files::trace_open>,
+        .open = open_trace,
         .look = files::trace_look,
         .close = files::trace_close,
     },
@@ -67,7 +80,7 @@ constexpr output_row rows[] = {
         .option = "--plot",
         .help = "draw the statistics of the run in FILE as an SVG picture at the end",
         .suffix = "svg",
-        .open = made_at<files::plot_open>,
+        .open = open_plot,
         .look = files::plot_look,
         .close = files::plot_close,
     },
@@ -76,20 +89,18 @@ constexpr output_row rows[] = {
         .help = "write every key taken, with the time between keys and the seed,\n"
                 "as a key script that --keys FILE repeats exactly (- for standard\n"
                 "output)",
-        .open = made_at<save_keys_open>,
+        .open = open_keys,
         .close = save_keys_close,
     },
     {
         .option = "--describe",
         .help = "write the texts the screen shows to FILE (- for standard\n"
                 "output), a block each time they change",
-        .open = made_at<files::describe_open>,
+        .open = open_text,
         .described = files::describe_put,
         .close = files::describe_close,
     },
 };
-static_assert(std::ranges::all_of(rows, complete_row),
-              "every output has an option, its words, and a way to make and complete the file");
 
 } // namespace
 

@@ -46,7 +46,8 @@ struct output_row {
     void (*close)() = nullptr;
 };
 
-// What every row must have: an option, its words, a way to make the file and one to complete it.
+// What every row must have: an option, its words, a way to make the file and one to complete it
+// (tests/test_outputs.cpp holds the table to it).
 constexpr bool complete_row(const output_row& r) {
     return r.option && r.option[0] == '-' && r.option[1] == '-' && r.help && r.open && r.close;
 }
