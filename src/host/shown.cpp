@@ -127,7 +127,12 @@ void save_screen() {
     std::string name;
     std::string error;
     if (files::save_numbered(frame.data(), shown.raw_pictures, name, error)) {
-        title_says("saved " + name);
+        // Where the picture went, so that one saved from the desktop's menu (in the home folder)
+        // can be found.
+        const std::string folder = files::pictures_folder();
+        const std::string path =
+            folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+        title_says("saved " + escaped(path));
     } else {
         // A screenshot asked for and not saved is lost output: the status will be 1.
         lost("no screenshot: " + error);
