@@ -30,10 +30,11 @@ const pageCanvas = (function () {
     return true;
   }
 
-  // The frame, 640 x 350 RGBA bytes, onto the canvas `screen`.
-  function putFrame(rgba) {
+  // The frame, 640 x 350 RGBA bytes, onto the canvas `screen`: its `count` rows from `first`
+  // on, the others as they are.
+  function putFrame(rgba, first, count) {
     screenImage = imageOver(screenImage, rgba, 640, 350);
-    screen.putImageData(screenImage, 0, 0);
+    if (count > 0) screen.putImageData(screenImage, 0, 0, 0, first, 640, count);
     Module.presents++;
   }
 
@@ -51,10 +52,10 @@ const pageCanvas = (function () {
     viewImage = null;
   }
 
-  // The picture, w x h RGBA bytes, onto the canvas `view`.
-  function putView(rgba, w, h) {
+  // The picture, w x h RGBA bytes, onto the canvas `view`: its `count` rows from `first` on.
+  function putView(rgba, w, h, first, count) {
     viewImage = imageOver(viewImage, rgba, w, h);
-    view.putImageData(viewImage, 0, 0);
+    if (count > 0) view.putImageData(viewImage, 0, 0, 0, first, w, count);
   }
 
   // The canvas `view`'s w x h RGBA pixels, top row first.

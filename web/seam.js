@@ -38,15 +38,15 @@ mergeInto(LibraryManager.library, {
   brownian_browsers_turn: function () {
     return Asyncify.handleAsync(pageTurns.browsersTurn);
   },
-  // The frame's 640 x 350 RGBA bytes.
-  brownian_put_frame: function (rgba) {
-    pageCanvas.putFrame(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4));
+  // The frame's 640 x 350 RGBA bytes, of which `count` rows from `first` on are new.
+  brownian_put_frame: function (rgba, first, count) {
+    pageCanvas.putFrame(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), first, count);
   },
   brownian_set_view_box: function (x, y, w, h) {
     pageView.place(x, y, w, h);
   },
-  brownian_put_view: function (rgba, w, h) {
-    pageView.putView(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+  brownian_put_view: function (rgba, w, h, first, count) {
+    pageView.putView(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, first, count);
   },
   // w and h taps of four 16-bit numbers each.
   brownian_gl_tables: function (columns, w, rows, h) {

@@ -43,12 +43,13 @@ bool brownian_page_hidden();
 void brownian_wait_while_hidden();
 // A turn of the browser's own work (drawing the page, its events) with no delay.
 void brownian_browsers_turn();
-// The frame's 640 x 350 RGBA bytes onto the canvas `screen`.
-void brownian_put_frame(const std::uint8_t* rgba);
+// The frame's 640 x 350 RGBA bytes onto the canvas `screen`: its `count` rows from `first` on,
+// the others as they are.
+void brownian_put_frame(const std::uint8_t* rgba, int first, int count);
 // The picture's place in the stage (device pixels): the canvases `view` and `screen` over it.
 void brownian_set_view_box(int x, int y, int w, int h);
-// The picture, w x h RGBA bytes, onto the canvas `view`.
-void brownian_put_view(const std::uint8_t* rgba, int w, int h);
+// The picture, w x h RGBA bytes, onto the canvas `view`: its `count` rows from `first` on.
+void brownian_put_view(const std::uint8_t* rgba, int w, int h, int first, int count);
 // The view's tables, w and h taps of four 16-bit numbers, into WebGL; false if the processor
 // draws the picture (now, or from now on: a size WebGL cannot hold).
 bool brownian_gl_tables(const std::uint16_t* columns, int w, const std::uint16_t* rows, int h);
@@ -162,7 +163,7 @@ bool key_of(std::string_view code, std::string_view key, keycode& out) {
     return false;
 }
 
-std::vector<std::uint8_t> rgba; // the frame being put on the canvas
+std::vector<std::uint8_t> rgba; // the frame on the canvas `screen`, RGBA
 double last_yield_ms = 0;       // when the browser last had a turn
 
 // ---- the picture at the page's size (view.h, spread.h)
@@ -176,6 +177,11 @@ static_assert(sizeof(tap) == 8);
 
 int view_drawer = 0; // open_view's answer: 0 no view, 1 the processor, 2 WebGL2
 bool has_frame = false;
+// Whether the processor's rows below (wide_rows, view_rgba) and WebGL's palette indices hold the
+// last frame, so that the next needs only the rows that changed.
+bool wide_ok = false;
+bool gl_ok = false;
+const std::uint8_t* shown_page = nullptr; // the runtime's picture, as it is until the next present
 view shown_view;
 std::vector<tap> view_columns;       // for each column of the view, the page's columns
 std::vector<tap> view_rows;          // for each row of the view, the page's rows
@@ -192,48 +198,86 @@ std::uint32_t pixel_at(const std::uint8_t* p) {
     return v;
 }
 
-// The last frame at the view's size by the processor: each page row widened once, then each view
-// row a widened row or a blend of two.
-void draw_on_canvas() {
-    const int w = shown_view.w, h = shown_view.h;
-    const std::size_t row_bytes = static_cast<std::size_t>(w) * 4;
-    wide_rows.resize(row_bytes * screen_h);
-    view_rgba.resize(row_bytes * static_cast<std::size_t>(h));
-    for (int r = 0; r < screen_h; ++r) {
-        const std::uint8_t* from = rgba.data() + static_cast<std::size_t>(r) * screen_w * 4;
-        std::uint8_t* out = wide_rows.data() + static_cast<std::size_t>(r) * row_bytes;
-        for (const tap& c : view_columns) {
-            std::uint32_t v = pixel_at(from + static_cast<std::size_t>(c.a) * 4);
-            if (c.next != 0)
-                v = blend(v, pixel_at(from + static_cast<std::size_t>(c.b) * 4), c.next);
-            std::memcpy(out, &v, 4);
-            out += 4;
-        }
+std::size_t view_row_bytes() { return static_cast<std::size_t>(shown_view.w) * 4; }
+
+// Page row r at the view's width.
+void widen(int r) {
+    const std::uint8_t* from = rgba.data() + static_cast<std::size_t>(r) * screen_w * 4;
+    std::uint8_t* out = wide_rows.data() + static_cast<std::size_t>(r) * view_row_bytes();
+    for (const tap& c : view_columns) {
+        std::uint32_t v = pixel_at(from + static_cast<std::size_t>(c.a) * 4);
+        if (c.next != 0) v = blend(v, pixel_at(from + static_cast<std::size_t>(c.b) * 4), c.next);
+        std::memcpy(out, &v, 4);
+        out += 4;
     }
-    for (int y = 0; y < h; ++y) {
-        const tap& s = view_rows[static_cast<std::size_t>(y)];
-        std::uint8_t* out = view_rgba.data() + static_cast<std::size_t>(y) * row_bytes;
-        const std::uint8_t* ra = wide_rows.data() + static_cast<std::size_t>(s.a) * row_bytes;
-        if (s.next == 0) {
-            std::memcpy(out, ra, row_bytes);
-            continue;
-        }
-        const std::uint8_t* rb = wide_rows.data() + static_cast<std::size_t>(s.b) * row_bytes;
-        for (std::size_t i = 0; i < row_bytes; i += 4) {
-            const std::uint32_t v = blend(pixel_at(ra + i), pixel_at(rb + i), s.next);
-            std::memcpy(out + i, &v, 4);
-        }
-    }
-    brownian_put_view(view_rgba.data(), w, h);
 }
 
-// The last frame at the view's size; `page` the frame's palette indices when they are new to
-// WebGL, else null.
-void draw_view(const std::uint8_t* page) {
-    if (view_drawer == 0 || !has_frame || shown_view.w <= 0) return;
-    if (view_drawer == 2 && brownian_gl_draw(page, colours)) return;
-    view_drawer = 1;
-    draw_on_canvas();
+// Row y of the view: a widened row, or a blend of two.
+void make_view_row(int y) {
+    const std::size_t row_bytes = view_row_bytes();
+    const tap& s = view_rows[static_cast<std::size_t>(y)];
+    std::uint8_t* out = view_rgba.data() + static_cast<std::size_t>(y) * row_bytes;
+    const std::uint8_t* ra = wide_rows.data() + static_cast<std::size_t>(s.a) * row_bytes;
+    if (s.next == 0) {
+        std::memcpy(out, ra, row_bytes);
+        return;
+    }
+    const std::uint8_t* rb = wide_rows.data() + static_cast<std::size_t>(s.b) * row_bytes;
+    for (std::size_t i = 0; i < row_bytes; i += 4) {
+        const std::uint32_t v = blend(pixel_at(ra + i), pixel_at(rb + i), s.next);
+        std::memcpy(out + i, &v, 4);
+    }
+}
+
+// The last frame at the view's size by the processor: only the page rows that changed widened
+// and the view rows that show them made and put, where the rows hold the frame before (else,
+// `changed` null, all of them).
+void draw_on_canvas(const changed_rows* changed) {
+    const int w = shown_view.w, h = shown_view.h;
+    if (!wide_ok) {
+        wide_rows.resize(view_row_bytes() * screen_h);
+        view_rgba.resize(view_row_bytes() * static_cast<std::size_t>(h));
+        for (int r = 0; r < screen_h; ++r)
+            widen(r);
+        for (int y = 0; y < h; ++y)
+            make_view_row(y);
+        wide_ok = true;
+    } else if (changed) {
+        for (int r = changed->first; r <= changed->last; ++r)
+            if (changed->row[r]) widen(r);
+        int first = h, last = -1;
+        for (int y = 0; y < h; ++y) {
+            const tap& s = view_rows[static_cast<std::size_t>(y)];
+            if (!changed->row[s.a] && !changed->row[s.b]) continue;
+            make_view_row(y);
+            first = std::min(first, y);
+            last = y;
+        }
+        if (last >= first) brownian_put_view(view_rgba.data(), w, h, first, last - first + 1);
+        return;
+    }
+    brownian_put_view(view_rgba.data(), w, h, 0, h);
+}
+
+// The last frame at the view's size: only what `changed` (the rows of a new frame), or drawn
+// again as it is (null).
+void draw_view(const changed_rows* changed) {
+    if (view_drawer == 0 || !has_frame || shown_view.w <= 0) {
+        wide_ok = gl_ok = false;
+        return;
+    }
+    if (view_drawer == 2) {
+        // A new frame's palette indices go to WebGL whole: a texture updated in part costs
+        // SwiftShader's WebGL 5.3 to 5.8 ms a frame at 100 molecules where whole costs 3.7 to 4.7.
+        if (brownian_gl_draw(changed || !gl_ok ? shown_page : nullptr, colours)) {
+            gl_ok = true;
+            wide_ok = false;
+            return;
+        }
+        view_drawer = 1;
+        gl_ok = wide_ok = false;
+    }
+    draw_on_canvas(changed);
 }
 
 // A tap of spread's sample: the picture's pixel and the next, or the one alone.
@@ -266,9 +310,12 @@ void place_view(int area_w, int area_h) {
     }
     // The canvas is cleared even at the same size: drawn again.
     brownian_set_view_box(shown_view.x, shown_view.y, shown_view.w, shown_view.h);
+    if (resized) wide_ok = false;
     if (resized && view_drawer == 2 &&
-        !brownian_gl_tables(&view_columns[0].a, shown_view.w, &view_rows[0].a, shown_view.h))
+        !brownian_gl_tables(&view_columns[0].a, shown_view.w, &view_rows[0].a, shown_view.h)) {
         view_drawer = 1;
+        gl_ok = false;
+    }
     draw_view(nullptr);
 }
 
@@ -304,15 +351,20 @@ bool open(const setup&, std::string& error) {
     return true;
 }
 
-void present(const std::uint8_t* page, const rgb* palette, const changed_rows&) {
-    // The 16 colours as RGBA bytes, then each pixel's four.
+void present(const std::uint8_t* page, const rgb* palette, const changed_rows& changed) {
+    // The 16 colours as RGBA bytes, then the four of each pixel of the rows that changed.
     pc::rgb_bytes(palette, 16, colours, true);
-    std::uint8_t* out = rgba.data();
-    for (int n = 0; n < screen_w * screen_h; ++n, out += 4)
-        std::memcpy(out, colours + 4 * (page[n] & 15), 4);
-    brownian_put_frame(rgba.data());
+    for (int y = changed.first; y <= changed.last; ++y) {
+        if (!changed.row[y]) continue;
+        const std::uint8_t* from = page + static_cast<std::size_t>(y) * screen_w;
+        std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * screen_w * 4;
+        for (int x = 0; x < screen_w; ++x, out += 4)
+            std::memcpy(out, colours + 4 * (from[x] & 15), 4);
+    }
+    brownian_put_frame(rgba.data(), changed.first, changed.last - changed.first + 1);
+    shown_page = page;
     has_frame = true;
-    draw_view(page);
+    draw_view(&changed);
 }
 
 // The key events waiting, in order, to `take`; Alt+Enter switches the page's full screen.
