@@ -259,8 +259,8 @@ void draw_on_canvas(const changed_rows* changed) {
     brownian_put_view(view_rgba.data(), w, h, 0, h);
 }
 
-// The last frame at the view's size: only what `changed` (the rows of a new frame), or drawn
-// again as it is (null).
+// The last frame at the view's size: a new frame's rows that `changed` names, or (null) the
+// frame drawn again as it is.
 void draw_view(const changed_rows* changed) {
     if (view_drawer == 0 || !has_frame || shown_view.w <= 0) {
         wide_ok = gl_ok = false;
