@@ -51,10 +51,48 @@ bool other_colours(const std::uint8_t* page, const rgb* palette, int y) {
     return false;
 }
 
+// Eight pixels of a row as one number: rows are compared eight pixels at a time where their
+// groups of columns are asked for (the C library's comparison goes a byte at a time in the
+// page's build).
+std::uint64_t eight_at(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The groups of columns of row y where the visual page's indices differ from the picture shown,
+// and with `palette` (other colours than the picture's) those where a pixel's colour does.
+std::uint64_t groups_differing(const std::uint8_t* page, int y, const rgb* palette = nullptr) {
+    constexpr int w = display::changed_rows::group_w;
+    static_assert(w % 8 == 0);
+    const std::uint8_t* now = page + static_cast<std::size_t>(y) * screen_w;
+    const std::uint8_t* then = shown.page.data() + static_cast<std::size_t>(y) * screen_w;
+    std::uint64_t groups = 0;
+    for (int g = 0; g < display::changed_rows::groups_w; ++g) {
+        std::uint64_t differ = 0;
+        for (int x = g * w; x < g * w + w; x += 8)
+            differ |= eight_at(now + x) ^ eight_at(then + x);
+        for (int x = g * w; palette && differ == 0 && x < g * w + w; ++x)
+            differ = palette[now[x] & 15] != shown.palette[then[x] & 15];
+        if (differ != 0) groups |= std::uint64_t{1} << g;
+    }
+    return groups;
+}
+
+// Whether row y of the visual page holds other indices than the picture shown; with `groups`,
+// in which groups of columns (groups_differing), else `which` is 0.
+bool other_indices(const std::uint8_t* page, int y, bool groups, std::uint64_t& which) {
+    which = groups ? groups_differing(page, y) : 0;
+    if (groups) return which != 0;
+    return std::memcmp(page + static_cast<std::size_t>(y) * screen_w,
+                       &shown.page[static_cast<std::size_t>(y) * screen_w], screen_w) != 0;
+}
+
 // The one look at a frame: the rows of the visual page that differ from the picture shown
-// (their indices or their colours), and the picture shown brought up to date. False, and nothing
-// changed, when every pixel shows the colour it showed.
-bool take_changes(const std::uint8_t* page, const rgb* palette) {
+// (their indices or their colours) and, with `groups`, their groups of columns that do, and the
+// picture shown brought up to date. False, and nothing changed, when every pixel shows the
+// colour it showed.
+bool take_changes(const std::uint8_t* page, const rgb* palette, bool groups) {
     const std::size_t page_size = static_cast<std::size_t>(screen_w) * screen_h;
     // Only a display that shows frames, or a film, needs the copy (224 KB).
     if (shown.page.empty()) shown.page.assign(page_size, 0);
@@ -67,7 +105,7 @@ bool take_changes(const std::uint8_t* page, const rgb* palette) {
     if (shown.any && same_palette && !shown.palette_repeats) {
         // The same 16 different colours: a pixel shows another colour where its index differs.
         for (int y = 0; y < screen_h; ++y) {
-            const bool differs = std::memcmp(page + at(y), &shown.page[at(y)], row_bytes) != 0;
+            const bool differs = other_indices(page, y, groups, c.groups[y]);
             c.row[y] = differs;
             if (!differs) continue;
             std::memcpy(&shown.page[at(y)], page + at(y), row_bytes);
@@ -82,7 +120,10 @@ bool take_changes(const std::uint8_t* page, const rgb* palette) {
     for (int y = 0; y < screen_h; ++y) {
         const bool colours = !shown.any || other_colours(page, palette, y);
         other = other || colours;
-        c.row[y] = colours || std::memcmp(page + at(y), &shown.page[at(y)], row_bytes) != 0;
+        c.row[y] = other_indices(page, y, groups, c.groups[y]) || colours;
+        if (groups && colours)
+            c.groups[y] = !shown.any ? display::changed_rows::every_group
+                                     : groups_differing(page, y, palette);
         if (!c.row[y]) continue;
         c.first = std::min(c.first, y);
         c.last = y;
@@ -108,7 +149,7 @@ void present_if_changed() {
     rgb palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = pc::palette_rgb(i);
-    if (!take_changes(pc::page_pixels(pc::getvisualpage()), palette)) return;
+    if (!take_changes(pc::page_pixels(pc::getvisualpage()), palette, d->groups)) return;
     // The picture came now: a film times it before the display takes its time to show it.
     const std::uint64_t came_ms = d->ticks_ms();
     if (d->present) d->present(shown.page.data(), shown.palette, shown.changes);

@@ -124,9 +124,10 @@ async function launch() {
   return browser;
 }
 
-// A page of the browser, watched: its requests, its errors, and every frame it puts on the
-// screen's canvas (when, and the SHA-1 of its RGBA bytes while hashing is on). The browser's languages are a
-// Serbian reader's unless `languages` says otherwise, so the program's own texts show.
+// A page of the browser, watched: its requests, its errors, and every frame it presents (when,
+// and the SHA-1 of its RGBA bytes while hashing is on: read only then, as the page makes them
+// only for a reader). The browser's languages are a Serbian reader's unless `languages` says
+// otherwise, so the program's own texts show.
 async function newPage(browser, { languages = ["sr-Latn-RS", "sr"],
   viewport = { width: 1000, height: 800 } } = {}) {
   const page = await browser.newPage();
@@ -151,19 +152,15 @@ async function newPage(browser, { languages = ["sr-Latn-RS", "sr"],
     });
   });
   await page.evaluateOnNewDocument(() => {
-    window.watched = { hashFrame: null, frames: [], putMs: 0, puts: 0 };
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-      if (this.canvas.id !== "screen") return put.call(this, image, ...rest);
-      const start = performance.now();
-      put.call(this, image, ...rest);
-      watched.putMs += performance.now() - start;
-      ++watched.puts;
+    window.watched = { hashFrame: null, frames: [] };
+    // The page's program picks up what the page set before it (Module.onPresent).
+    window.Module = window.Module || {};
+    Module.onPresent = function () {
       const frame = Module.frames || 0;
       // The browser's own SHA-1 of a copy of the frame's RGBA bytes, as hex: a hash made by a
       // test's own script would run many times slower in Firefox, outside the page's realm.
       const hash = watched.hashFrame && watched.hashFrame(frame) ?
-        crypto.subtle.digest("SHA-1", image.data.slice()).then((b) =>
+        crypto.subtle.digest("SHA-1", Module.screenPixels().slice()).then((b) =>
           Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, "0")).join("")) : null;
       watched.frames.push([frame, hash, performance.now()]);
     };
@@ -184,9 +181,10 @@ async function heldBy(page, query) {
     document.title === "brownian - paused", { timeout: 20000 });
 }
 
-// The canvas as 640 x 350 RGB bytes.
+// The canvas `screen` as 640 x 350 RGB bytes, once the page has filled it for its reader.
 async function canvasRgb(page) {
   const b64 = await page.evaluate(() => {
+    Module.showScreen();
     const c = document.getElementById("screen");
     const d = c.getContext("2d").getImageData(0, 0, 640, 350).data;
     let s = "";
@@ -319,7 +317,7 @@ async function pageFrames(browser, count, dense = 0, every = 0, draw = "") {
   }
   const seen = await page.evaluate(async () => ({
     frames: await Promise.all(watched.frames.map(async (f) => [f[0], await f[1], f[2]])),
-    putMs: watched.putMs, puts: watched.puts, by: Module.viewDrawnBy }));
+    by: Module.viewDrawnBy }));
   await page.close();
   return seen;
 }
