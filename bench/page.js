@@ -11,7 +11,7 @@
 // Usage: node bench/page.js PAGE.html [BEFORE.html] [--rounds N] [--seconds S] [--query Q]
 //   --rounds N    rounds, each page once at each size (default 5)
 //   --seconds S   the time the CPU is measured over, each time (default 3)
-//   --query Q     more of the address for PAGE.html only (&draw=webgl, for instance)
+//   --query Q     more of the address for both pages (&draw=webgl, for instance)
 "use strict";
 const cp = require("child_process");
 const fs = require("fs");
@@ -160,7 +160,7 @@ async function main() {
       const order = pages.map((_, i) => i);
       if (round % 2) order.reverse();
       for (const i of order)
-        seen[i][s].push(await measure(browser, pages[i], sizes[s], i === 0 ? chosen.query : ""));
+        seen[i][s].push(await measure(browser, pages[i], sizes[s], chosen.query));
     }
     process.stderr.write(`page.js: round ${round + 1} of ${chosen.rounds}\n`);
   }

@@ -58,12 +58,10 @@ mergeInto(LibraryManager.library, {
     return pageView.tables(HEAPU16.subarray(columns >> 1, (columns >> 1) + 4 * w), w,
       HEAPU16.subarray(rows >> 1, (rows >> 1) + 4 * h), h);
   },
-  // The 640 x 350 palette indices (0: those WebGL has) and 16 RGBA colours; `count` boxes of the
-  // page that changed, four numbers each (boxes 0: all of it).
-  brownian_gl_draw: function (page, colours, boxes, count) {
+  // The 640 x 350 palette indices (0: those WebGL has) and 16 RGBA colours.
+  brownian_gl_draw: function (page, colours) {
     return pageView.drawByGl(page ? HEAPU8.subarray(page, page + 640 * 350) : null,
-      HEAPU8.subarray(colours, colours + 64),
-      boxes ? HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count) : null);
+      HEAPU8.subarray(colours, colours + 64));
   },
   brownian_switch_fullscreen: function () {
     if (Module.switchFullscreen) Module.switchFullscreen();

@@ -62,14 +62,14 @@ const pageView = (function () {
   }
 
   // The picture drawn by WebGL2 (see pageWebgl's draw); false if the processor draws it.
-  function drawByGl(page, colours, boxes) {
+  function drawByGl(page, colours) {
     const g = Module.viewGl;
     if (!g) return false;
     if (!g.working) {
       onCanvas();
       return false;
     }
-    g.draw(page, colours, boxes);
+    g.draw(page, colours);
     return true;
   }
 

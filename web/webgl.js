@@ -148,31 +148,15 @@ void main() {
         return true;
       },
       // The page's 640 x 350 palette indices and its 16 colours (64 RGBA bytes) into WebGL
-      // (`page` null: those it has), and the view drawn from them. `boxes`, four numbers each
-      // (left, top, width, height), are the parts of the page that changed, each uploaded
-      // alone (null: the page whole).
-      draw(page, colours, boxes) {
+      // (`page` null: those it has), and the view drawn from them.
+      draw(page, colours) {
         if (page) {
           gl.activeTexture(gl.TEXTURE1);
           gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 16, 1, gl.RGBA_INTEGER, gl.UNSIGNED_BYTE,
             colours);
           gl.activeTexture(gl.TEXTURE0);
-          if (!boxes) {
-            gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 640, 350, gl.RED_INTEGER, gl.UNSIGNED_BYTE,
-              page);
-          } else {
-            // Each box out of the page as it lies in the program's memory, 640 bytes a row.
-            gl.pixelStorei(gl.UNPACK_ROW_LENGTH, 640);
-            for (let i = 0; i + 3 < boxes.length; i += 4) {
-              gl.pixelStorei(gl.UNPACK_SKIP_PIXELS, boxes[i]);
-              gl.pixelStorei(gl.UNPACK_SKIP_ROWS, boxes[i + 1]);
-              gl.texSubImage2D(gl.TEXTURE_2D, 0, boxes[i], boxes[i + 1], boxes[i + 2],
-                boxes[i + 3], gl.RED_INTEGER, gl.UNSIGNED_BYTE, page);
-            }
-            gl.pixelStorei(gl.UNPACK_ROW_LENGTH, 0);
-            gl.pixelStorei(gl.UNPACK_SKIP_PIXELS, 0);
-            gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
-          }
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 640, 350, gl.RED_INTEGER, gl.UNSIGNED_BYTE,
+            page);
         }
         gl.drawArrays(gl.TRIANGLES, 0, 3);
       },

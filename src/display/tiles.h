@@ -23,6 +23,17 @@ struct box {
 
 inline constexpr int tile_h = 16;
 
+// Calls f(first, last) for each run of set bits of `bits`, lowest first.
+template <typename F> void each_run(std::uint64_t bits, F f) {
+    while (bits != 0) {
+        const int first = __builtin_ctzll(bits);
+        const std::uint64_t above = bits >> first;
+        const int count = above == ~std::uint64_t{0} ? 64 - first : __builtin_ctzll(~above);
+        f(first, first + count - 1);
+        bits = first + count >= 64 ? 0 : bits & ~((std::uint64_t{1} << (first + count)) - 1);
+    }
+}
+
 // The boxes of the tiles a frame changed, top to bottom (`changed` as the runtime found it).
 inline void changed_boxes(const changed_rows& changed, std::vector<box>& out) {
     constexpr int w = changed_rows::group_w;
@@ -34,15 +45,11 @@ inline void changed_boxes(const changed_rows& changed, std::vector<box>& out) {
         for (int y = top; y <= bottom; ++y)
             band |= changed.row[y] ? changed.groups[y] : 0;
         const std::size_t this_band = out.size();
-        while (band != 0) {
-            // A run of changed groups, and the rows of the band where they changed.
-            const int first = __builtin_ctzll(band);
-            const int after = first + __builtin_ctzll(~(band >> first));
+        each_run(band, [&](int first, int last) {
+            // The rows of the band where these groups changed.
             const std::uint64_t run =
-                (after >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << after) - 1) &
-                ~((std::uint64_t{1} << first) - 1);
-            band &= ~run;
-            box b{first * w, bottom, after * w - 1, top};
+                ((std::uint64_t{2} << last) - 1) & ~((std::uint64_t{1} << first) - 1);
+            box b{first * w, bottom, (last + 1) * w - 1, top};
             for (int y = top; y <= bottom; ++y)
                 if (changed.row[y] && (changed.groups[y] & run) != 0) {
                     b.top = std::min(b.top, y);
@@ -57,7 +64,7 @@ inline void changed_boxes(const changed_rows& changed, std::vector<box>& out) {
                 same->bottom = b.bottom;
             else
                 out.push_back(b);
-        }
+        });
         above = this_band;
     }
 }
@@ -90,6 +97,14 @@ template <typename Tap> reach reach_of(const std::vector<Tap>& taps, int count) 
             r.last_before[static_cast<std::size_t>(p)] = j;
     }
     return r;
+}
+
+// The columns of a view, first to last, that show any of the page's groups of columns first to
+// last (changed_rows::group_w columns each), given the reach of its columns.
+inline void view_columns_of(int first, int last, const reach& columns, int& from, int& to) {
+    constexpr int w = changed_rows::group_w;
+    from = columns.first_after[static_cast<std::size_t>(first * w)];
+    to = columns.last_before[static_cast<std::size_t>(last * w + w - 1)];
 }
 
 // The pixels of a view that show any of page box `b`, given the reach of its columns and rows.

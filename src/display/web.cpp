@@ -56,11 +56,9 @@ void brownian_put_view(const std::uint8_t* rgba, int w, int h, const int* boxes,
 // draws the picture (now, or from now on: a size WebGL cannot hold).
 bool brownian_gl_tables(const std::uint16_t* columns, int w, const std::uint16_t* rows, int h);
 // The page's palette indices and its 16 colours (RGBA bytes) into WebGL (page null: those it
-// has), and the view drawn from them; `count` boxes of the page (four numbers each: left, top,
-// width, height, from `boxes` on) are the indices that changed, or all of them where `boxes` is
-// null. False if the processor draws the picture (WebGL2 not there, or lost).
-bool brownian_gl_draw(const std::uint8_t* page, const std::uint8_t* colours, const int* boxes,
-                      int count);
+// has), and the view drawn from them; false if the processor draws the picture (WebGL2 not
+// there, or lost).
+bool brownian_gl_draw(const std::uint8_t* page, const std::uint8_t* colours);
 // The page's full screen on or off, as its button switches it.
 void brownian_switch_fullscreen();
 void brownian_set_title(const char* title);
@@ -246,8 +244,9 @@ void hand_on(const box& b) {
 }
 
 // The last frame at the view's size by the processor: where the rows hold the frame before,
-// only the view's pixels that show what changed (`changed`) made again and put, each box's
-// page rows widened under it and its view rows made; else (`changed` null) all of them.
+// only the view's pixels that show what changed (`changed`) made again, each changed run of a
+// changed page row widened and each view row made again where either of its page rows changed,
+// and the boxes of 16 x 16 tiles around them put; else (`changed` null) all of it.
 void draw_on_canvas(const changed_rows* changed) {
     const int w = shown_view.w, h = shown_view.h;
     put_boxes.clear();
@@ -261,31 +260,33 @@ void draw_on_canvas(const changed_rows* changed) {
         wide_ok = true;
         hand_on({0, 0, w - 1, h - 1});
     } else if (changed) {
-        changed_boxes(*changed, page_boxes);
-        for (const box& b : page_boxes) {
-            const box v = view_box(b, column_reach, row_reach);
-            if (v.empty()) continue;
-            for (int r = b.top; r <= b.bottom; ++r)
-                widen(r, v.left, v.right);
-            for (int y = v.top; y <= v.bottom; ++y)
-                make_view_row(y, v.left, v.right);
-            hand_on(v);
+        const changed_rows& c = *changed;
+        for (int r = c.first; r <= c.last; ++r)
+            if (c.row[r])
+                each_run(c.groups[r], [&](int first, int last) {
+                    int from = 0, to = 0;
+                    view_columns_of(first, last, column_reach, from, to);
+                    if (from <= to) widen(r, from, to);
+                });
+        const int top = row_reach.first_after[static_cast<std::size_t>(c.first)];
+        const int bottom = row_reach.last_before[static_cast<std::size_t>(c.last)];
+        for (int y = top; y <= bottom; ++y) {
+            const tap& s = view_rows[static_cast<std::size_t>(y)];
+            each_run(c.groups[s.a] | c.groups[s.b], [&](int first, int last) {
+                int from = 0, to = 0;
+                view_columns_of(first, last, column_reach, from, to);
+                if (from <= to) make_view_row(y, from, to);
+            });
         }
+        changed_boxes(c, page_boxes);
+        for (const box& b : page_boxes)
+            if (const box v = view_box(b, column_reach, row_reach); !v.empty()) hand_on(v);
     } else {
         hand_on({0, 0, w - 1, h - 1});
     }
     if (!put_boxes.empty())
         brownian_put_view(reinterpret_cast<const std::uint8_t*>(view_rgba.data()), w, h,
                           put_boxes.data(), static_cast<int>(put_boxes.size() / 4));
-}
-
-// The last frame's changed boxes of the page for WebGL's upload.
-const int* gl_boxes(const changed_rows& changed) {
-    changed_boxes(changed, page_boxes);
-    put_boxes.clear();
-    for (const box& b : page_boxes)
-        hand_on(b);
-    return put_boxes.data();
 }
 
 // The last frame at the view's size: what a new frame changed (`changed`), or (null) the frame
@@ -296,10 +297,11 @@ void draw_view(const changed_rows* changed) {
         return;
     }
     if (view_drawer == 2) {
-        const bool part = changed && gl_ok;
-        const int* boxes = part ? gl_boxes(*changed) : nullptr;
-        if (brownian_gl_draw(changed || !gl_ok ? shown_page : nullptr, colours, boxes,
-                             part ? static_cast<int>(put_boxes.size() / 4) : 0)) {
+        // A new frame's palette indices go to WebGL whole. The boxes that changed, each a texture
+        // upload of its own, cost about as much at 70 frames a second through SwiftShader's
+        // WebGL and more as fast as it goes (5.8 to 7.0 ms a frame at 100 molecules where whole
+        // costs 3.5 to 5.0): a hundred calls a frame where one does.
+        if (brownian_gl_draw(changed || !gl_ok ? shown_page : nullptr, colours)) {
             gl_ok = true;
             wide_ok = false;
             return;
