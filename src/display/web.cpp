@@ -385,15 +385,54 @@ bool open(const setup&, std::string& error) {
     return true;
 }
 
-void present(const std::uint8_t* page, const rgb* palette, const changed_rows& changed) {
-    pc::rgb_bytes(palette, 16, colours, true);
-    for (int i = 0; i < 16; ++i)
-        colour_of[i] = pixel_at(colours + 4 * i);
+// A picture the page's tests changed (show_change), shown in place of the runtime's until its
+// next frame, which is then drawn whole.
+std::vector<std::uint8_t> changed_page;
+
+// A new picture, `changed` from the one shown before.
+void show_frame(const std::uint8_t* page, const changed_rows& changed) {
     shown_page = page;
     has_frame = true;
     rgba_ok = false;
     brownian_new_frame();
     draw_view(&changed);
+}
+
+void present(const std::uint8_t* page, const rgb* palette, const changed_rows& changed) {
+    pc::rgb_bytes(palette, 16, colours, true);
+    for (int i = 0; i < 16; ++i)
+        colour_of[i] = pixel_at(colours + 4 * i);
+    if (shown_page == changed_page.data() && !changed_page.empty()) {
+        // The runtime's changes are from its own picture, not from the one the tests showed.
+        changed_page.clear();
+        wide_ok = gl_ok = false;
+    }
+    show_frame(page, changed);
+}
+
+// The page's tests: pixels left to right, top to bottom of the picture shown set to colour
+// `index`, and the picture shown again as a frame that changed only those; false, and nothing
+// shown, before the first frame or for a box outside the page.
+bool show_change(int left, int top, int right, int bottom, int index) {
+    if (!has_frame || left < 0 || top < 0 || right >= screen_w || bottom >= screen_h ||
+        right < left || bottom < top)
+        return false;
+    const std::size_t size = static_cast<std::size_t>(screen_w) * screen_h;
+    if (shown_page != changed_page.data()) changed_page.assign(shown_page, shown_page + size);
+    changed_rows changed;
+    changed.first = top;
+    changed.last = bottom;
+    constexpr int w = changed_rows::group_w;
+    const std::uint64_t groups =
+        ((std::uint64_t{2} << (right / w)) - 1) & ~((std::uint64_t{1} << (left / w)) - 1);
+    for (int y = top; y <= bottom; ++y) {
+        std::memset(&changed_page[static_cast<std::size_t>(y) * screen_w + left], index & 15,
+                    static_cast<std::size_t>(right - left + 1));
+        changed.row[y] = true;
+        changed.groups[y] = groups;
+    }
+    show_frame(changed_page.data(), changed);
+    return true;
 }
 
 // The last frame's RGBA bytes, made from the runtime's picture when they are asked for.
@@ -479,4 +518,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brownian_view_area(int w, int h) { display:
 // before the first), made from the runtime's picture only then.
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* brownian_screen_rgba() {
     return display::screen_rgba();
+}
+
+// For the page's tests: the picture shown with a box of it in another colour, as a frame that
+// changed only that box (the view drawn as a frame draws it).
+extern "C" EMSCRIPTEN_KEEPALIVE bool brownian_show_change(int left, int top, int right, int bottom,
+                                                          int index) {
+    return display::show_change(left, top, right, bottom, index);
 }
