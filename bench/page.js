@@ -4,7 +4,8 @@
 // remote desktops and virtual machines), this build's page against another's (the one before a
 // change) in the same run. At each size, seed 7's animation at 100 molecules with the panel, 70
 // frames a second: the page's main thread (Chromium's task time), its renderer and GPU process
-// (their CPU by /proc), and the frames presented in 2 s with the CPU throttled 4 and 6 times.
+// (their CPU by /proc), the same for each frame presented, and the frames presented in 2 s with
+// the CPU throttled 4 and 6 times.
 // The pages take turns, a fresh tab each time, in a new order every round; each figure is the
 // median of the rounds with their range.
 //
@@ -120,14 +121,19 @@ async function measure(browser, file, size, query) {
   await sleep(1000);
   const pid = browser.process().pid;
   const ms = chosen.seconds * 1000;
-  const task0 = (await page.metrics()).TaskDuration, cpu0 = cpuTicks(pid);
+  const presents = () => page.evaluate(() => Module.presents);
+  const task0 = (await page.metrics()).TaskDuration, cpu0 = cpuTicks(pid), p0 = await presents();
   await sleep(ms);
-  const task1 = (await page.metrics()).TaskDuration, cpu1 = cpuTicks(pid);
+  const task1 = (await page.metrics()).TaskDuration, cpu1 = cpuTicks(pid), p1 = await presents();
   const share = (t) => (100 * t) / clockTicks / (ms / 1000);
   const figures = { main: (100 * (task1 - task0)) / (ms / 1000),
     renderer: share(cpu1.renderer - cpu0.renderer), gpu: share(cpu1.gpu - cpu0.gpu) };
   figures.rendererGpu = figures.renderer + figures.gpu;
   figures.together = figures.main + figures.rendererGpu;
+  // The main thread's time and all three's for each frame presented meanwhile, ms.
+  const frames = Math.max(1, p1 - p0);
+  figures.mainMs = (1000 * (task1 - task0)) / frames;
+  figures.togetherMs = (10 * figures.together * (ms / 1000)) / frames;
   const cdp = await page.createCDPSession();
   for (const rate of [4, 6]) {
     await cdp.send("Emulation.setCPUThrottlingRate", { rate });
@@ -168,8 +174,8 @@ async function main() {
   console.log(`the page in headless Chromium without a GPU, seed 7 at 100 molecules with the ` +
     `panel, 70 frames a second; ${chosen.rounds} rounds, each figure the median (min-max), CPU ` +
     `in % of a core over ${chosen.seconds} s:`);
-  const names = pages.map((p, i) => (i === 0 ? "this page" : "before") + ` (${path.basename(
-    path.dirname(path.dirname(p)))})`);
+  const names = pages.map((p, i) => (i === 0 ? "this page" : "before") +
+    ` (${path.relative(process.cwd(), p)})`);
   for (let s = 0; s < sizes.length; ++s) {
     console.log(`  ${sizes[s].name}:`);
     for (let i = 0; i < pages.length; ++i) {
@@ -177,7 +183,9 @@ async function main() {
       const pick = (k) => runs.map((r) => r[k]);
       console.log(`    ${names[i]}, drawn by ${runs[0].drawnBy}: main thread ${spread(pick("main"))}, ` +
         `renderer + GPU process ${spread(pick("rendererGpu"))} (renderer ${spread(pick("renderer"))}, ` +
-        `GPU ${spread(pick("gpu"))}), main + renderer + GPU ${spread(pick("together"))}; frames in ` +
+        `GPU ${spread(pick("gpu"))}), main + renderer + GPU ${spread(pick("together"))}; a frame: ` +
+        `main thread ${spread(pick("mainMs"), 2)} ms, all three ${spread(pick("togetherMs"), 2)} ` +
+        `ms; frames in ` +
         `2 s at 4x ${spread(pick("frames4x"), 0)}, at 6x ${spread(pick("frames6x"), 0)}`);
     }
     if (pages.length === 2) {
