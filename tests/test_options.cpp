@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "state/texts.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
     EXPECT_EQ(r.opts.lang, "sr");
+    // A code in any case, with _ for -, is the language's own code.
+    r = parse({"--lang", "SR_cyrl"});
+    EXPECT_EQ(r.opts.lang, "sr-Cyrl");
+    r = parse({"--lang=DE"});
+    EXPECT_EQ(r.opts.lang, "de");
+    r = parse({"--check-language", "de.po"});
+    EXPECT_EQ(r.opts.check_language, "de.po");
 }
 
 TEST(options_test, FaultsAreOneLineNamingTheWord) {
@@ -96,12 +104,15 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--stats="}, "''"},
         {{"--record", "a.gif", "--record-frames", "0"}, "'0'"},
         {{"--record-frames", "5"}, "'--record-frames'"}, // a bound of no film
-        {{"--lang", "fr"}, "'fr'"},
-        {{"--lang=EN"}, "'EN'"},
+        {{"--lang", "ja"}, "'ja'"},
+        // A region is not a language of the build: --lang names a catalogue exactly.
+        {{"--lang=de-AT"}, "'de-AT'"},
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
         {{"--trace"}, "'--trace'"},
         {{"--describe"}, "'--describe'"},
+        {{"--check-language"}, "'--check-language'"},
+        {{"--check-language", "de.po", "--headless"}, "'--check-language'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -115,12 +126,22 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
 TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
     ASSERT_EQ(help.action, host::parse_result::done);
-    for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
-                             "--record", "--record-frames", "--raw-pictures", "--stats", "--trace",
-                             "--describe", "--plot", "--lang", "--help", "--version"}) {
+    for (const char* name :
+         {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen", "--record",
+          "--record-frames", "--raw-pictures", "--stats", "--trace", "--describe", "--plot",
+          "--lang", "--check-language", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }
+    // Every language of the build, by its code and its own name; the message of a bad --lang
+    // names every code.
+    const host::parse_result bad = parse({"--lang", "xx"});
+    for (int l = 0; l < language_count(); ++l) {
+        const std::string item = std::string(language_code(l)) + " " + language_name(l);
+        EXPECT_NE(help.message.find(item), std::string::npos) << item;
+        EXPECT_NE(bad.message.find(language_code(l)), std::string::npos) << bad.message;
+    }
+    EXPECT_GE(language_count(), 12);
     const host::parse_result version = parse({"--version"});
     ASSERT_EQ(version.action, host::parse_result::done);
     EXPECT_EQ(version.message, "brownian " BROWNIAN_VERSION "\n");

@@ -38,6 +38,38 @@ bool encode_png(const pc::rgb* pixels, int w, int h, std::vector<unsigned char>&
     return false;
 }
 
+bool write_indexed_png(const std::string& path, const std::uint8_t* indices,
+                       const std::vector<pc::rgb>& colours, int w, int h, std::string& error) {
+    if (w <= 0 || h <= 0 || colours.empty() || colours.size() > 256) {
+        error = "no pixels or no colours to write";
+        return false;
+    }
+    std::vector<png_byte> map(colours.size() * 3);
+    pc::rgb_bytes(colours.data(), colours.size(), map.data(), false);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(colours.size());
+    std::vector<unsigned char> bytes;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, indices, w, map.data())) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, indices, w, map.data())) {
+            bytes.resize(size);
+            output out;
+            if (!output_open(out, path, error)) return false;
+            output_write(out, bytes.data(), bytes.size());
+            return output_finish(out, error);
+        }
+    }
+    error = image.message;
+    png_image_free(&image);
+    return false;
+}
+
 bool write_png(const std::string& path, const pc::rgb* pixels, int w, int h, std::string& error) {
     std::vector<unsigned char> bytes;
     if (!encode_png(pixels, w, h, bytes, error)) return false;

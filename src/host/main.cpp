@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/check_language.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
@@ -46,12 +47,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", r.message.c_str());
         return 2;
     }
+    if (!r.opts.check_language.empty()) return host::check_language(r.opts.check_language);
     std::string error;
     if (!r.opts.keys.empty() && !host::load_script(r.opts.keys, error)) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }
-    screen_language = r.opts.lang == "en" ? language::en : language::sr;
+    use_language(find_language(r.opts.lang));
     host::start(r.opts);
     program_main();
     quit(0);

@@ -60,8 +60,16 @@ struct parameter {
 constexpr parameter parameters[] = {
     {"seed", "--seed", "The seed must be a whole number from 0 to 65535."},
     {"fps", "--fps", "The pace, fps, must be a whole number of frames a second from 0 to 1000."},
-    {"lang", "--lang", "The language, lang, must be sr (Srpski) or en (English)."},
+    {"lang", "--lang", nullptr}, // languages_named()
 };
+
+// What a bad lang= is told: every language the page has, by its code and its own name.
+std::string languages_named() {
+    std::string s = "The language, lang, must be one of the page's:";
+    for (int l = 0; l < language_count(); ++l)
+        s += std::string(l ? ", " : " ") + language_code(l) + " (" + language_name(l) + ")";
+    return s + ".";
+}
 
 // The most pictures (shot, picture) an address's keys may save: each is a download, and the
 // page lets them out one a second.
@@ -99,7 +107,7 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         const std::string word = std::string(p->option) + "=" + value;
         const char* alone[] = {"brownian", word.c_str()};
         if (host::parse_options(2, alone).action != host::parse_result::run) {
-            error = p->when_bad;
+            error = p->when_bad ? p->when_bad : languages_named();
             return false;
         }
         words.push_back(word);
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
         refuse_on_page(error.c_str());
         return 2;
     }
-    screen_language = opts.lang == "en" ? language::en : language::sr;
+    use_language(find_language(opts.lang));
     host::start_display(display::web, opts);
     on_quit(end_page);
     below = host::runtime_machine();

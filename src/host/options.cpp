@@ -3,6 +3,7 @@
 
 #include "exit/exit.h"
 #include "host/number.h"
+#include "state/texts.h"
 
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace host {
 
 namespace {
 
-constexpr const char* help_text =
+constexpr const char* help_before_lang =
     "usage: brownian [options]\n"
     "Brownian motion of gas molecules on an emulated 640 x 350, 16-colour PC screen.\n"
     "\n"
@@ -34,9 +35,12 @@ constexpr const char* help_text =
     "                      output)\n"
     "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
     "                      output), a block each time they change\n"
-    "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
-    "  --help              print this and end\n"
-    "  --version           print the version and end\n";
+    "  --check-language FILE  draw every screen in the language of the catalogue FILE\n"
+    "                      (LANG.po) into FILE's sheet, LANG.png, and name each text that\n"
+    "                      does not fit its room, each letter the font lacks, each word\n"
+    "                      missing; status 1 if any\n";
+constexpr const char* help_after_lang = "  --help              print this and end\n"
+                                        "  --version           print the version and end\n";
 
 struct number_option {
     const char* name;
@@ -57,16 +61,42 @@ struct path_option {
     std::string options::*field;
 };
 
-// Options whose value is one word of a short list.
-struct word_option {
-    const char* name;
-    const char* words[2];
-    std::string options::*field;
-};
+// Characters of UTF-8 text, as a terminal shows them side by side.
+std::size_t shown_width(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
 
-constexpr word_option words[] = {
-    {"--lang", {"sr", "en"}, &options::lang},
-};
+// --lang's lines: every language the build has, its code and its name in its own words, the
+// program's own marked as the default.
+std::string lang_help() {
+    const std::string indent(22, ' ');
+    std::string out = "  --lang LANG         the screens' and the files' words in LANG:";
+    std::size_t column = shown_width(out);
+    for (int i = 0; i < language_count(); ++i) {
+        std::string item = std::string(" ") + language_code(i) + " " + language_name(i);
+        if (i == program_language()) item += " (the default)";
+        item += i + 1 < language_count() ? "," : "";
+        if (column + shown_width(item) > 78) {
+            out += "\n" + indent;
+            item.erase(0, 1);
+            column = indent.size();
+        }
+        out += item;
+        column += shown_width(item);
+    }
+    return out + "\n";
+}
+
+// The codes of the languages, for --lang's message.
+std::string lang_codes() {
+    std::string out;
+    for (int i = 0; i < language_count(); ++i)
+        out += std::string(i ? ", " : "") + language_code(i);
+    return out;
+}
 
 constexpr path_option paths[] = {
     {"--keys", "a file name, or -", &options::keys},
@@ -76,6 +106,7 @@ constexpr path_option paths[] = {
     {"--save-keys", "a file name, or -", &options::save_keys},
     {"--describe", "a file name, or -", &options::describe},
     {"--plot", "a file name", &options::plot},
+    {"--check-language", "a catalogue file, LANG.po", &options::check_language},
 };
 
 parse_result fail(std::string message) {
@@ -110,8 +141,8 @@ parse_result parse_options(int argc, const char* const* argv) {
             }
             parse_result done;
             done.action = parse_result::done;
-            done.message =
-                name == "--help" ? help_text : std::string("brownian ") + BROWNIAN_VERSION + "\n";
+            done.message = name == "--help" ? help_before_lang + lang_help() + help_after_lang
+                                            : std::string("brownian ") + BROWNIAN_VERSION + "\n";
             return done;
         }
 
@@ -121,10 +152,8 @@ parse_result parse_options(int argc, const char* const* argv) {
         const path_option* path = nullptr;
         for (const path_option& o : paths)
             if (name == o.name) path = &o;
-        const word_option* word = nullptr;
-        for (const word_option& o : words)
-            if (name == o.name) word = &o;
-        if (!number && !path && !word) {
+        const bool lang = name == "--lang";
+        if (!number && !path && !lang) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
             return fail("unexpected argument " + quoted(arg));
         }
@@ -146,11 +175,11 @@ parse_result parse_options(int argc, const char* const* argv) {
                 return fail("bad value " + quoted(value) + " for " + number->name + " (" +
                             std::to_string(number->low) + " to " + std::to_string(number->high) +
                             ")");
-        } else if (word) {
-            if (value != word->words[0] && value != word->words[1])
-                return fail("bad value " + quoted(value) + " for " + word->name + " (" +
-                            word->words[0] + " or " + word->words[1] + ")");
-            r.opts.*word->field = std::string(value);
+        } else if (lang) {
+            const int language = find_language(value);
+            if (language < 0)
+                return fail("bad value " + quoted(value) + " for --lang (" + lang_codes() + ")");
+            r.opts.lang = language_code(language);
         } else {
             if (value.empty())
                 return fail(std::string("bad value '' for ") + path->name + " (" + path->value +
@@ -160,6 +189,11 @@ parse_result parse_options(int argc, const char* const* argv) {
     }
     if (r.opts.record_frames > 0 && r.opts.record.empty())
         return fail("option '--record-frames' bounds a film: it needs --record");
+    if (!r.opts.check_language.empty()) {
+        options alone;
+        alone.check_language = r.opts.check_language;
+        if (!(r.opts == alone)) return fail("option '--check-language' takes no other option");
+    }
     return r;
 }
 

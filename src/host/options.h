@@ -22,7 +22,10 @@ struct options {
     std::string plot;          // SVG path for the picture of the statistics at the end; empty: none
     std::string save_keys;     // key script path for the keys taken, "-": standard output
     std::string describe;      // path for the texts the screen shows, "-" standard output
-    std::string lang = "sr";   // the screens' texts: "sr" (the program's own) or "en"
+    std::string lang = "sr"; // the words' language, a code of state/texts.h; "sr" the program's own
+    std::string check_language; // a catalogue to check on the screens (native); empty: none
+
+    bool operator==(const options&) const = default;
 };
 
 // What main does with the command line: run, print `message` on standard output and end with

@@ -34,10 +34,13 @@ if ! diff -u help_options.txt page_options.txt >options.diff; then
   echo "the options of brownian --help (-) and of the page's OPTIONS (+) differ:"
   cat options.diff; fail=1
 fi
-# ... and the synopsis names every option but --help and --version with its value word.
+# ... and the synopsis names every option but those that run alone (--help, --version,
+# --check-language) with its value word.
 synopsis=$(section SYNOPSIS | plain | tr '\n' ' ' | sed -E 's/ ?([][]) ?/\1/g')
+[[ $synopsis == *"brownian --check-language FILE"* ]] ||
+  { echo "the synopsis lacks brownian --check-language FILE: $synopsis"; fail=1; }
 while read -r option; do
-  case $option in --help | --version) continue ;; esac
+  case $option in --help | --version | --check-language*) continue ;; esac
   [[ $synopsis == *"[$option]"* ]] || { echo "the synopsis lacks [$option]: $synopsis"; fail=1; }
 done <help_options.txt
 

@@ -873,7 +873,8 @@ async function address(browser) {
     ["?speed=3",
       "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw " +
       "and keys."],
-    ["?lang=de", "The language, lang, must be sr (Srpski) or en (English)."],
+    ["?lang=ja", new RegExp("^The language, lang, must be one of the page's: de \\(Deutsch\\), " +
+      ".*sr \\(Srpski\\), sr-Cyrl \\(Српски\\), uk \\(Українська\\)\\.$")],
     ["?draw=gl", "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or " +
       "canvas (by the processor)."],
     ["?keys=" + encodeURIComponent("right\nright frob"),
@@ -894,9 +895,9 @@ async function address(browser) {
       started: Module.waits !== undefined || Module.frames !== undefined ||
         document.body.dataset.keys !== undefined,
     }));
-    const expected = why;
+    const expected = why instanceof RegExp ? why.test(seen.line) : seen.line === why;
     check(`${decodeURIComponent(query).slice(0, 60)}: one line, and the program does not start`,
-      seen.line === expected && seen.canvas === "none" && !seen.started, JSON.stringify(seen));
+      expected && seen.canvas === "none" && !seen.started, JSON.stringify(seen));
     await page.close();
   }
 }
