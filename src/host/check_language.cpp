@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <string_view>
@@ -142,8 +144,10 @@ std::vector<screen_fault> check_screens(std::vector<checked_screen>* screens) {
 
     std::vector<screen_fault> faults;
     std::set<std::string> said;
+    // Each fault once, however many screens show it: the first that does names it.
     auto fault = [&](const std::string& place, const std::string& what) {
-        if (said.insert(place + what).second) faults.push_back({place, what});
+        const std::string key = place + what.substr(0, what.rfind(" ("));
+        if (said.insert(key).second) faults.push_back({place, what});
     };
     const std::vector<placed> found = place_words();
 
@@ -176,25 +180,27 @@ std::vector<screen_fault> check_screens(std::vector<checked_screen>* screens) {
                                   (over_left == 1 ? " pixel" : " pixels") + " left of its room");
     }
 
-    // Every text of every screen: on one side of the view area's frame, and over no other.
-    auto place_of = [&](const pc::shown_text* t) -> const word_info* {
+    // Every text of every screen: on one side of the view area's frame, and over no other. A
+    // text too wide for its room is said once, by its room: what it runs into is not said again.
+    auto place_of = [&](const pc::shown_text* t) -> const placed* {
         for (const placed& p : found)
-            if (p.text == t) return p.word;
+            if (p.text == t) return &p;
         return nullptr;
     };
+    auto overflows = [](const placed* p) { return p && (p->over_left || p->over_right); };
     for (const shot& s : walk.shots)
         for (std::size_t i = 0; i < s.texts.size(); ++i) {
             const pc::shown_text& a = s.texts[i];
-            const word_info* wa = place_of(&a);
-            const std::string pa = wa ? wa->place : "";
+            const placed* wa = place_of(&a);
+            const std::string pa = wa ? wa->word->place : "";
             if (a.top < 330 && a.bottom >= 330)
                 fault(pa, quoted_text(a.text) + " reaches across the view area's frame (" + s.name +
                               ")");
             for (std::size_t j = i + 1; j < s.texts.size(); ++j) {
                 const pc::shown_text& b = s.texts[j];
-                if (!overlap(a, b)) continue;
-                const word_info* wb = place_of(&b);
-                fault(pa.empty() && wb ? wb->place : pa,
+                const placed* wb = place_of(&b);
+                if (!overlap(a, b) || overflows(wa) || overflows(wb)) continue;
+                fault(pa.empty() && wb ? wb->word->place : pa,
                       quoted_text(a.text) + " and " + quoted_text(b.text) +
                           " are drawn over each other (" + s.name + ")");
             }
@@ -397,6 +403,14 @@ int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
         lines.push_back((it != by_place.end() ? at(*it->second) : path + ": ") +
                         (f.place.empty() ? "" : f.place + ": ") + f.what);
     }
+    // In the file's order; the words it lacks last.
+    auto line_of = [&](const std::string& l) {
+        const long n = std::strtol(l.c_str() + path.size() + 1, nullptr, 10);
+        return l[path.size()] == ':' && n > 0 ? n : std::numeric_limits<long>::max();
+    };
+    std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
+        return line_of(a) < line_of(b);
+    });
     for (const std::string& l : lines)
         std::fprintf(out, "%s\n", l.c_str());
     std::fflush(out);

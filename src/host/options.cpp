@@ -34,13 +34,14 @@ constexpr const char* help_before_lang =
     "                      as a key script that --keys FILE repeats exactly (- for standard\n"
     "                      output)\n"
     "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
-    "                      output), a block each time they change\n"
+    "                      output), a block each time they change\n";
+constexpr const char* help_after_lang =
     "  --check-language FILE  draw every screen in the language of the catalogue FILE\n"
     "                      (LANG.po) into FILE's sheet, LANG.png, and name each text that\n"
     "                      does not fit its room, each letter the font lacks, each word\n"
-    "                      missing; status 1 if any\n";
-constexpr const char* help_after_lang = "  --help              print this and end\n"
-                                        "  --version           print the version and end\n";
+    "                      missing; status 1 if any\n"
+    "  --help              print this and end\n"
+    "  --version           print the version and end\n";
 
 struct number_option {
     const char* name;
