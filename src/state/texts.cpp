@@ -111,8 +111,9 @@ constexpr word_info word_table[] = {
     {"plot.temperature", "temperature", "The plot of the statistics: the name of the third curve."},
     {"plot.title", "brownian: the statistics frame by frame",
      "The plot of the statistics: its title."},
-    {"plot.frames", "frame (from the start of the program)",
-     "The plot of the statistics: the title of the axis of the animation's frames."},
+    {"plot.frames", "animation frame, counted on across the runs (menus left out)",
+     "The plot of the statistics: the title of the axis of the animation's frames, which are "
+     "counted on from one run to the next (the statistics file counts each run's from 1)."},
     {"plot.run", "run %d",
      "The plot of the statistics: the name of one animation run, from the menu's item to Esc; %d "
      "is its number."},
