@@ -354,6 +354,7 @@ int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
 
     // The entries, each against the word of its place.
     std::map<std::string, const catalogue_entry*> by_place;
+    std::set<std::string> told; // the places of entries left empty or fuzzy, said at their line
     auto at = [&](const catalogue_entry& e) { return path + ":" + std::to_string(e.line) + ": "; };
     for (const catalogue_entry& e : file.entries) {
         const word_info* w = nullptr;
@@ -371,7 +372,14 @@ int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
         if (e.id != w->english)
             lines.push_back(at(e) + e.context + ": translates " + quoted_text(e.id) +
                             ", but the program's English is " + quoted_text(w->english));
-        if (e.fuzzy || e.text.empty()) continue;
+        if (e.fuzzy || e.text.empty()) {
+            lines.push_back(at(e) + e.context +
+                            (e.text.empty() ? ": no translation of " + quoted_text(w->english)
+                                            : ": marked fuzzy, a draft the program does not use: "
+                                              "check it and take the flag off"));
+            told.insert(e.context);
+            continue;
+        }
         by_place[e.context] = &e;
         const std::vector<std::string> want = conversions(w->english);
         const std::vector<std::string> have = conversions(e.text);
@@ -389,8 +397,9 @@ int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
         const word_info& w = word_table[i];
         const auto it = by_place.find(w.place);
         if (it == by_place.end()) {
-            lines.push_back(path + ": " + w.place + ": no translation of " +
-                            quoted_text(w.english));
+            if (!told.count(w.place))
+                lines.push_back(path + ": " + w.place + ": no translation of " +
+                                quoted_text(w.english));
             continue;
         }
         entries.push_back({w.place, it->second->text.c_str()});

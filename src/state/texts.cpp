@@ -180,6 +180,9 @@ static_assert(in_order({
 
 namespace {
 
+// The code of the program's own language, whose catalogue holds the described texts.
+constexpr std::string_view own_code = "sr";
+
 // The languages: the program's own, English and the catalogues, in their order.
 struct language_entry {
     const char* code;
@@ -193,8 +196,8 @@ const std::vector<language_entry>& languages() {
             v.push_back({catalogues[i].code, &catalogues[i]});
         v.push_back({"en", nullptr});
         std::sort(v.begin(), v.end(), [](const language_entry& a, const language_entry& b) {
-            const bool a_own = std::string_view(a.code) == "sr";
-            const bool b_own = std::string_view(b.code) == "sr";
+            const bool a_own = a.code == own_code;
+            const bool b_own = b.code == own_code;
             if (a_own != b_own) return a_own;
             return std::string_view(a.code) < std::string_view(b.code);
         });
@@ -329,7 +332,7 @@ int best_language(std::string_view wanted) {
 }
 
 int program_language() {
-    static const int own = find_language("sr");
+    static const int own = find_language(own_code);
     return own;
 }
 
