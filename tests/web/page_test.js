@@ -873,8 +873,8 @@ async function address(browser) {
     ["?speed=3",
       "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw " +
       "and keys."],
-    ["?lang=ja", new RegExp("^The language, lang, must be one of the page's: de \\(Deutsch\\), " +
-      ".*sr \\(Srpski\\), sr-Cyrl \\(Српски\\), uk \\(Українська\\)\\.$")],
+    ["?lang=ja", new RegExp("^The language, lang, must be one of the page's: sr \\(Srpski\\), " +
+      "de \\(Deutsch\\), .*, sr-Cyrl \\(Српски\\), uk \\(Українська\\)\\.$")],
     ["?draw=gl", "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or " +
       "canvas (by the processor)."],
     ["?keys=" + encodeURIComponent("right\nright frob"),
