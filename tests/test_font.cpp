@@ -27,16 +27,7 @@ using pixels = std::set<pixel>;
 
 std::string utf8(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    pc::append_utf8(s, c);
     return s;
 }
 
@@ -241,6 +232,9 @@ TEST(font, Utf8IsReadACharacterAtATime) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(decoded(c.bytes), c.code_points) << c.bytes;
+    // And written back, a character at a time, the bytes of each length.
+    EXPECT_EQ(utf8(U'z') + utf8(0x00C5) + utf8(0x0416) + utf8(0x201E) + utf8(0x1F600),
+              "z\xC3\x85\xD0\x96\xE2\x80\x9E\xF0\x9F\x98\x80");
 }
 
 // The console fonts, read here on their own: each glyph's rows by code point, from the PSF1

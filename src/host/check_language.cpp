@@ -19,6 +19,7 @@
 #include "pc/graphics.h"
 #include "pc/ink.h"
 #include "pc/machine.h"
+#include "pc/utf8.h"
 #include "program/program.h"
 #include "state/texts.h"
 
@@ -296,21 +297,7 @@ std::string code_point(char32_t c) {
 
 std::string utf8(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | c >> 18);
-        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    pc::append_utf8(s, c);
     return s;
 }
 

@@ -3,6 +3,8 @@
 // glyph by glyph from it; the catalogues' reader checks their texts with it.
 #pragma once
 
+#include <string>
+
 namespace pc {
 
 // What a byte that does not begin a well-formed character stands for.
@@ -35,6 +37,18 @@ inline char32_t next_code_point(const char*& s) {
     if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return not_utf8;
     s = p + more;
     return c;
+}
+
+// The character c (at most U+10FFFF) written after `out` in UTF-8.
+inline void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    const int more = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    out += static_cast<char>(((0xFF00 >> (more + 1)) & 0xFF) | (c >> 6 * more));
+    for (int i = more - 1; i >= 0; --i)
+        out += static_cast<char>(0x80 | (c >> 6 * i & 0x3F));
 }
 
 } // namespace pc
