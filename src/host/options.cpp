@@ -5,6 +5,8 @@
 #include "host/number.h"
 #include "state/texts.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +15,8 @@ namespace host {
 
 namespace {
 
-constexpr const char* help_before_lang =
+// --help: these lines, then the outputs table's, then the rest.
+constexpr const char* help_start =
     "usage: brownian [options]\n"
     "Brownian motion of gas molecules on an emulated 640 x 350, 16-colour PC screen.\n"
     "\n"
@@ -22,45 +25,23 @@ constexpr const char* help_before_lang =
     "  --seed N            seed the random generator with N (0 to 65535) instead of the clock\n"
     "  --fps N             frames a second (default 70; 0: as fast as possible)\n"
     "  --scale N           the window's first size, N x 640 by N x 480 (1 to 8, default 1)\n"
-    "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n"
-    "  --record FILE       film everything the screen shows as an animated GIF\n"
+    "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n";
+// ... then these, then --lang's, then the last.
+constexpr const char* help_after_outputs =
     "  --record-frames N   end the film after N frames (1 to 9999999)\n"
     "  --raw-pictures      films and F12 screenshots of the 640 x 350 page as it is, not\n"
-    "                      at the monitor's 4:3 (640 x 480)\n"
-    "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
-    "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
-    "  --plot FILE         draw the statistics of the run in FILE as an SVG picture at the end\n"
-    "  --save-keys FILE    write every key taken, with the time between keys and the seed,\n"
-    "                      as a key script that --keys FILE repeats exactly (- for standard\n"
-    "                      output)\n"
-    "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
-    "                      output), a block each time they change\n";
-constexpr const char* help_after_lang =
-    "  --check-language FILE  draw every screen in the language of the catalogue FILE\n"
-    "                      (LANG.po) into FILE's sheet, LANG.png, and name each text that\n"
+    "                      at the monitor's 4:3 (640 x 480)\n";
+constexpr const char* help_end =
+    // An option too long for the column has its words on the lines below.
+    "  --check-language FILE\n"
+    "                      draw every screen in the language of the catalogue FILE\n"
+    "                      (LANG.po) into its sheet, LANG.png, and name each text that\n"
     "                      does not fit its room, each letter the font lacks, each word\n"
     "                      missing; status 1 if any\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
-
-struct number_option {
-    const char* name;
-    int low, high;
-    int options::*field;
-};
-
-constexpr number_option numbers[] = {
-    {"--seed", 0, 65535, &options::seed},
-    {"--fps", 0, 1000, &options::frames_per_s},
-    {"--scale", 1, 8, &options::scale},
-    {"--record-frames", 1, 9999999, &options::record_frames},
-};
-
-struct path_option {
-    const char* name;
-    const char* value; // what the value must be
-    std::string options::*field;
-};
+// Where the words of an option begin in --help.
+constexpr std::size_t help_column = 22;
 
 // Characters of UTF-8 text, as a terminal shows them side by side.
 std::size_t shown_width(std::string_view s) {
@@ -73,7 +54,7 @@ std::size_t shown_width(std::string_view s) {
 // --lang's lines: every language the build has, its code and its name in its own words, the
 // program's own marked as the default.
 std::string lang_help() {
-    const std::string indent(22, ' ');
+    const std::string indent(help_column, ' ');
     std::string out = "  --lang LANG         the screens' and the files' words in LANG:";
     std::size_t column = shown_width(out);
     for (int i = 0; i < language_count(); ++i) {
@@ -99,14 +80,40 @@ std::string lang_codes() {
     return out;
 }
 
+std::string help_text(std::span<const output_row> rows) {
+    std::string text = help_start;
+    for (const output_row& r : rows) {
+        std::string line = std::string("  ") + r.option + " FILE";
+        line.resize(std::max(help_column, line.size() + 2), ' ');
+        for (const char* c = r.help; *c; ++c) {
+            line += *c;
+            if (*c == '\n') line.append(help_column, ' ');
+        }
+        text += line + "\n";
+    }
+    return text + help_after_outputs + lang_help() + help_end;
+}
+struct number_option {
+    const char* name;
+    int low, high;
+    int options::*field;
+};
+
+constexpr number_option numbers[] = {
+    {"--seed", 0, 65535, &options::seed},
+    {"--fps", 0, 1000, &options::frames_per_s},
+    {"--scale", 1, 8, &options::scale},
+    {"--record-frames", 1, 9999999, &options::record_frames},
+};
+
+struct path_option {
+    const char* name;
+    const char* value; // what the value must be
+    std::string options::*field;
+};
+
 constexpr path_option paths[] = {
     {"--keys", "a file name, or -", &options::keys},
-    {"--record", "a file name", &options::record},
-    {"--stats", "a file name", &options::stats},
-    {"--trace", "a file name", &options::trace},
-    {"--save-keys", "a file name, or -", &options::save_keys},
-    {"--describe", "a file name, or -", &options::describe},
-    {"--plot", "a file name", &options::plot},
     {"--check-language", "a catalogue file, LANG.po", &options::check_language},
 };
 
@@ -122,8 +129,25 @@ std::string quoted(std::string_view s) { return "'" + escaped(s, 40) + "'"; }
 
 } // namespace
 
-parse_result parse_options(int argc, const char* const* argv) {
+std::string options::output_path(std::string_view option) const {
+    for (const output& o : outputs)
+        if (option == o.row->option) return o.path;
+    return {};
+}
+
+void options::name_output(std::span<const output_row> rows, std::size_t n, std::string path) {
+    auto at = outputs.begin();
+    while (at != outputs.end() && at->row < &rows[n])
+        ++at;
+    if (at != outputs.end() && at->row == &rows[n])
+        at->path = std::move(path);
+    else
+        outputs.insert(at, output{&rows[n], std::move(path)});
+}
+
+parse_result parse_options(int argc, const char* const* argv, std::span<const output_row> rows) {
     parse_result r;
+    int others = 0; // options besides --check-language, which runs alone
     for (int n = 1; n < argc; ++n) {
         const std::string_view arg = argv[n];
         const std::size_t eq = arg.find('=');
@@ -138,11 +162,12 @@ parse_result parse_options(int argc, const char* const* argv) {
             if (has_value) return fail("option " + quoted(name) + " takes no value");
             if (flag) {
                 *flag = true;
+                ++others;
                 continue;
             }
             parse_result done;
             done.action = parse_result::done;
-            done.message = name == "--help" ? help_before_lang + lang_help() + help_after_lang
+            done.message = name == "--help" ? help_text(rows)
                                             : std::string("brownian ") + BROWNIAN_VERSION + "\n";
             return done;
         }
@@ -154,7 +179,10 @@ parse_result parse_options(int argc, const char* const* argv) {
         for (const path_option& o : paths)
             if (name == o.name) path = &o;
         const bool lang = name == "--lang";
-        if (!number && !path && !lang) {
+        std::size_t file = rows.size();
+        for (std::size_t at = 0; at < rows.size(); ++at)
+            if (name == rows[at].option) file = at;
+        if (!number && !path && !lang && file == rows.size()) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
             return fail("unexpected argument " + quoted(arg));
         }
@@ -168,6 +196,7 @@ parse_result parse_options(int argc, const char* const* argv) {
                 return fail("option " + quoted(name) + " needs a value");
             value = argv[++n];
         }
+        if (name != "--check-language") ++others;
         if (number) {
             long v = 0;
             if (parse_decimal(value, number->low, number->high, v))
@@ -181,20 +210,22 @@ parse_result parse_options(int argc, const char* const* argv) {
             if (language < 0)
                 return fail("bad value " + quoted(value) + " for --lang (" + lang_codes() + ")");
             r.opts.lang = language_code(language);
-        } else {
+        } else if (path) {
             if (value.empty())
                 return fail(std::string("bad value '' for ") + path->name + " (" + path->value +
                             ")");
             r.opts.*path->field = std::string(value);
+        } else {
+            if (value.empty())
+                return fail(std::string("bad value '' for ") + rows[file].option +
+                            " (a file name, or -)");
+            r.opts.name_output(rows, file, std::string(value));
         }
     }
-    if (r.opts.record_frames > 0 && r.opts.record.empty())
+    if (r.opts.record_frames > 0 && r.opts.output_path("--record").empty())
         return fail("option '--record-frames' bounds a film: it needs --record");
-    if (!r.opts.check_language.empty()) {
-        options alone;
-        alone.check_language = r.opts.check_language;
-        if (!(r.opts == alone)) return fail("option '--check-language' takes no other option");
-    }
+    if (!r.opts.check_language.empty() && others > 0)
+        return fail("option '--check-language' takes no other option");
     return r;
 }
 

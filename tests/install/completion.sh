@@ -17,7 +17,8 @@ loader=/usr/share/bash-completion/bash_completion
 [ -f "$loader" ] || { echo "no $loader: install bash-completion"; exit 1; }
 
 "$brownian" --help >help.txt || { echo "brownian --help failed"; exit 1; }
-sed -nE 's/^  (--[a-z-]+)( [A-Z]+)?  .*/\1/p' help.txt | LC_ALL=C sort >help_options.txt
+# (An option too long for the column stands alone on its line, its words below.)
+sed -nE 's/^  (--[a-z-]+)( [A-Z]+)?(  .*)?$/\1/p' help.txt | LC_ALL=C sort >help_options.txt
 [ "$(wc -l <help_options.txt)" -ge 5 ] || { echo "too few options in --help:"; cat help.txt; exit 1; }
 # "brownian: bad value '?' for --lang (de, el, ...)": the codes, sorted, on one line.
 languages=$("$brownian" --lang '?' 2>&1 | sed -nE 's/.*--lang \((.*)\)$/\1/p' | tr -d ',' | tr ' ' '\n' |

@@ -25,7 +25,8 @@ plain() {
 
 # The options: "  --name VALUE   text" in --help; the tag after each .TP of OPTIONS in the page.
 "$brownian" --help >help.txt || { echo "brownian --help failed"; exit 1; }
-sed -nE 's/^  (--[a-z-]+( [A-Z]+)?)  .*/\1/p' help.txt | sort >help_options.txt
+# (An option too long for the column stands alone on its line, its words below.)
+sed -nE 's/^  (--[a-z-]+( [A-Z]+)?)(  .*)?$/\1/p' help.txt | sort >help_options.txt
 section OPTIONS | awk 'tag { print; tag = 0 } /^\.TP/ { tag = 1 }' | plain | sort >page_options.txt
 if [ "$(wc -l <help_options.txt)" -lt 5 ]; then
   echo "found only $(wc -l <help_options.txt) options in brownian --help:"; cat help.txt; fail=1
