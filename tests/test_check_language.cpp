@@ -117,7 +117,7 @@ TEST_F(check_language_test, EachBrokenCatalogueIsOneLineNamingThePlace) {
         {"a draft", replaced("msgctxt \"about.line2\"", "#, fuzzy\nmsgctxt \"about.line2\""),
          "about.line2: marked fuzzy"},
         {"a wrong placeholder", catalogue({{"plot.run", "simulacija %s"}}),
-         "plot.run: its % conversions are %s, the English's %d"},
+         "plot.run: its placeholders are %s, the English's %d"},
         {"a syntax error", replaced("msgid \"Version 1.0\"", "msgdi \"Version 1.0\""),
          "'msgdi' is no keyword"},
         {"an empty file", "", "xx.po:1: empty"},
@@ -194,10 +194,14 @@ TEST(catalogue_reader, ReadsTheFormatAsGettextWritesIt) {
     EXPECT_EQ(error, "de.po:18: msgstr without its msgid");
 }
 
-TEST(catalogue_reader, ConversionsAreTheFormatsPrintfReads) {
-    EXPECT_EQ(host::conversions("%ld frames, runs: %d"), (std::vector<std::string>{"%ld", "%d"}));
-    EXPECT_EQ(host::conversions("100%% done, %-5.2f left"), (std::vector<std::string>{"%-5.2f"}));
-    EXPECT_TRUE(host::conversions("no format").empty());
+TEST(catalogue_reader, PlaceholdersAreTheFormatsPrintfReadsAndThePagesNames) {
+    EXPECT_EQ(host::placeholders("%ld frames, runs: %d"), (std::vector<std::string>{"%ld", "%d"}));
+    EXPECT_EQ(host::placeholders("100%% done, %-5.2f left"), (std::vector<std::string>{"%-5.2f"}));
+    EXPECT_TRUE(host::placeholders("no format").empty());
+    // The page's names in any order.
+    EXPECT_EQ(host::placeholders("\u201c{exit}\u201d after \u201c{about}\u201d"),
+              host::placeholders("{about}, then {exit}"));
+    EXPECT_NE(host::placeholders("{about}"), host::placeholders("{abut}"));
 }
 
 } // namespace

@@ -74,6 +74,12 @@ std::string comment_lines(const std::string& paragraph) {
 
 std::string comments(const word_info& w) {
     std::string about = w.about;
+    const std::string english = w.english;
+    if (english.find('{') != std::string::npos)
+        about += " Each {...} is filled in by the page: keep it, wherever the sentence needs it.";
+    if (english.find('[') != std::string::npos || english.find('`') != std::string::npos)
+        about += " The page shows [...] as a key or a word typed as it is and `...` as a name of a"
+                 " file or a package: keep the marks and what they hold.";
     if (!w.room) return comment_lines(about + " Not drawn on the screens: any letter may be used.");
     const screen_room& r = *w.room;
     const measure en = measured(w.english);
@@ -131,7 +137,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < word_table_size; ++i) {
         const word_info& w = word_table[i];
         out += "\n" + comments(w);
-        if (!host::conversions(w.english).empty()) out += "#, c-format\n";
+        if (std::string(w.english).find('%') != std::string::npos) out += "#, c-format\n";
         out += "msgctxt " + po_string(w.place) + "\n";
         out += "msgid " + po_string(w.english) + "\n";
         out += "msgstr \"\"\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/catalogue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -236,9 +237,17 @@ bool read_catalogue(std::string_view text, const std::string& name, catalogue_fi
     return true;
 }
 
-std::vector<std::string> conversions(std::string_view text) {
+std::vector<std::string> placeholders(std::string_view text) {
     std::vector<std::string> found;
+    std::vector<std::string> names;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const std::size_t end = text.find('}', i);
+            if (end == std::string_view::npos) break;
+            names.emplace_back(text.substr(i, end - i + 1));
+            i = end;
+            continue;
+        }
         if (text[i] != '%') continue;
         if (i + 1 < text.size() && text[i + 1] == '%') {
             ++i;
@@ -252,6 +261,8 @@ std::vector<std::string> conversions(std::string_view text) {
         found.emplace_back(text.substr(i, j < text.size() ? j - i + 1 : j - i));
         i = j;
     }
+    std::sort(names.begin(), names.end());
+    found.insert(found.end(), names.begin(), names.end());
     return found;
 }
 

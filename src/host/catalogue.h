@@ -33,8 +33,9 @@ struct catalogue_file {
 bool read_catalogue(std::string_view text, const std::string& name, catalogue_file& out,
                     std::string& error);
 
-// The printf conversions of a text, in order ("%d", "%ld", "%s"; "%%" is none): a translation
-// must have those of its English.
-std::vector<std::string> conversions(std::string_view text);
+// The places a text leaves for what the program or the page fills in, in order: its printf
+// conversions ("%d", "%ld", "%s"; "%%" is none) and the page's names in braces ("{about}"). A
+// translation must have those of its English (the names in any order).
+std::vector<std::string> placeholders(std::string_view text);
 
 } // namespace host

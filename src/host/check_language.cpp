@@ -368,10 +368,10 @@ int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
             continue;
         }
         by_place[e.context] = &e;
-        const std::vector<std::string> want = conversions(w->english);
-        const std::vector<std::string> have = conversions(e.text);
+        const std::vector<std::string> want = placeholders(w->english);
+        const std::vector<std::string> have = placeholders(e.text);
         if (want != have)
-            lines.push_back(at(e) + e.context + ": its % conversions are " + joined(have) +
+            lines.push_back(at(e) + e.context + ": its placeholders are " + joined(have) +
                             ", the English's " + joined(want));
         if (w->room) {
             for (char32_t c : pc::missing_glyphs(e.text.c_str()))
