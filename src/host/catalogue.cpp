@@ -47,8 +47,9 @@ bool check_utf8(reader& r) {
         if (*s == '\0') return r.fail(line, "a NUL byte: a catalogue is text");
         // A byte that begins no character is read alone; U+FFFD itself takes three.
         if (pc::next_code_point(s) == pc::not_utf8 && s == before + 1) {
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*before));
+            const auto b = static_cast<unsigned char>(*before);
+            const char byte[] = {'0', 'x', "0123456789ABCDEF"[b >> 4], "0123456789ABCDEF"[b & 15],
+                                 '\0'};
             return r.fail(line, std::string("not UTF-8: the byte ") + byte +
                                     " begins no character (save the file as UTF-8)");
         }

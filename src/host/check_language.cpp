@@ -5,16 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
 #include <string_view>
 #include <utility>
 
-#include "files/png.h"
-#include "host/catalogue.h"
 #include "host/keyscript.h"
 #include "pc/graphics.h"
 #include "pc/ink.h"
@@ -226,7 +222,7 @@ constexpr pc::rgb sheet_background = 0x303030;
 constexpr pc::rgb fits_colour = 0x00D000;
 constexpr pc::rgb overflow_colour = 0xFF2020;
 
-bool write_sheet(const std::string& path, std::string& error) {
+screen_sheet make_sheet() {
     const std::vector<placed> found = place_words();
     const int cell_w = pc::screen_w * sheet_scale, cell_h = pc::screen_h * sheet_scale;
     const int count = static_cast<int>(walk.shots.size());
@@ -286,13 +282,15 @@ bool write_sheet(const std::string& path, std::string& error) {
                 put(left, y, c), put(right, y, c);
         }
     }
-    return files::write_indexed_png(path, sheet.data(), colours, w, h, error);
+    return {w, h, std::move(sheet), std::move(colours)};
 }
 
+// "U+00E9": a character's code point, four hexadecimal digits at least.
 std::string code_point(char32_t c) {
-    char s[16];
-    std::snprintf(s, sizeof s, "U+%04X", static_cast<unsigned>(c));
-    return s;
+    std::string digits;
+    for (int shift = 20; shift >= 0; shift -= 4)
+        if ((c >> shift) || shift < 16) digits += "0123456789ABCDEF"[(c >> shift) & 15];
+    return "U+" + digits;
 }
 
 std::string utf8(char32_t c) {
@@ -308,37 +306,19 @@ std::string joined(const std::vector<std::string>& v) {
     return out.empty() ? "none" : out;
 }
 
-// The largest catalogue the check reads: far above any language's (a few kilobytes).
-constexpr std::size_t most_bytes = 16 << 20;
-
 } // namespace
 
-int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in.is_open()) {
-        // No more than one byte beyond the largest catalogue read.
-        text.resize(most_bytes + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in.is_open() || in.bad()) {
-        std::fprintf(err, "brownian: cannot read the catalogue %s\n", path.c_str());
-        return 2;
-    }
-    if (text.size() > most_bytes) {
-        std::fprintf(err, "brownian: %s: larger than 16 MiB: no catalogue\n", path.c_str());
-        return 2;
-    }
-
-    std::vector<std::string> lines;
-    catalogue_file file;
+checked_catalogue check_catalogue(std::string_view text, const std::string& name) {
+    checked_catalogue c;
+    std::vector<std::string>& lines = c.lines;
+    catalogue_file& file = c.file;
+    const std::string& path = name;
     std::string error;
     if (!read_catalogue(text, path, file, error)) {
-        std::fprintf(out, "%s\n", error.c_str());
-        return 1;
+        lines.push_back(error);
+        return c;
     }
-
+    c.read = true;
     // The entries, each against the word of its place.
     std::map<std::string, const catalogue_entry*> by_place;
     std::set<std::string> told; // the places of entries left empty or fuzzy, said at their line
@@ -374,12 +354,12 @@ int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
             lines.push_back(at(e) + e.context + ": its placeholders are " + joined(have) +
                             ", the English's " + joined(want));
         if (w->room) {
-            for (char32_t c : pc::missing_glyphs(e.text.c_str()))
+            for (char32_t missing : pc::missing_glyphs(e.text.c_str()))
                 lines.push_back(at(e) + e.context + ": the screens' font has no glyph for '" +
-                                utf8(c) + "' (" + code_point(c) + ")");
+                                utf8(missing) + "' (" + code_point(missing) + ")");
         }
     }
-    std::vector<translation> entries;
+    std::vector<translation>& entries = c.entries;
     for (int i = 0; i < word_table_size; ++i) {
         const word_info& w = word_table[i];
         const auto it = by_place.find(w.place);
@@ -407,24 +387,9 @@ int check_language(const std::string& path, std::FILE* out, std::FILE* err) {
     std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
         return line_of(a) < line_of(b);
     });
-    for (const std::string& l : lines)
-        std::fprintf(out, "%s\n", l.c_str());
-    std::fflush(out);
-
-    std::string sheet = path;
-    if (sheet.size() > 3 && sheet.substr(sheet.size() - 3) == ".po") sheet.resize(sheet.size() - 3);
-    sheet += ".png";
-    if (!write_sheet(sheet, error)) {
-        std::fprintf(err, "brownian: the sheet of screens: %s\n", error.c_str());
-        return 1;
-    }
-    std::fprintf(
-        err, "brownian: %s: %s; its screens: %s\n", path.c_str(),
-        lines.empty()
-            ? "every text fits"
-            : (std::to_string(lines.size()) + (lines.size() == 1 ? " fault" : " faults")).c_str(),
-        sheet.c_str());
-    return lines.empty() ? 0 : 1;
+    return c;
 }
+
+screen_sheet sheet_of_screens() { return make_sheet(); }
 
 } // namespace host
