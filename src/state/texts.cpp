@@ -308,8 +308,7 @@ constexpr word_info word_table[] = {
      "The web page, a catalogue dropped on it: the line over its screens when every text fits; "
      "{file} is the file's name."},
     {"page.catalogue_faults",
-     "{file}: each text that does not fit, a line each, then its screens as the program draws "
-     "them:",
+     "{file}: what the check finds, a line a fault, then its screens as the program draws them:",
      "The web page, a catalogue dropped on it: the line over the list of its faults."},
     {"page.catalogue_bad", "{file} is no catalogue the program can read: {why}",
      "The web page, a file dropped on it that is no catalogue; {why} is the reader's line, in "
