@@ -312,7 +312,7 @@ void plot_close() {
     plot_is_open = false;
     // No animation frame: a file of that name stays as it was, as the statistics file does; a
     // pipe or standard output gets the plot that says so.
-    if (kept.frames.empty() && !plot_out.temp.empty()) {
+    if (kept.frames.empty() && output_replaces(plot_out)) {
         output_abandon(plot_out);
         return;
     }
@@ -337,9 +337,11 @@ void plot_close() {
     const std::string svg = plot_svg(kept, style);
     kept.frames = {};
     std::string why;
-    if (!output_write(plot_out, svg.data(), svg.size()) || !output_finish(plot_out, why)) {
-        if (why.empty()) why = output_fault(plot_out, plot_out.error);
+    if (!output_write(plot_out, svg.data(), svg.size())) {
+        why = output_fault(plot_out, plot_out.error) + output_given_up(plot_out, "plot");
         output_abandon(plot_out);
+        lost(why);
+    } else if (!output_finish(plot_out, why)) {
         lost(why);
     }
 }

@@ -31,8 +31,10 @@ void open_standard_streams() {
 
 int main(int argc, char** argv) {
     open_standard_streams();
-    // A reader that goes away (a pipe closed) is lost output like any other, not an end.
+    // A reader that goes away (a pipe closed) or a file-size limit reached (ulimit -f) is lost
+    // output of that one file like any other, not an end: the other files are finished.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const host::parse_result r = host::parse_options(argc, argv);
     if (r.action == host::parse_result::done) {
         std::fputs(r.message.c_str(), stdout);
