@@ -154,6 +154,70 @@ TEST(keyscript_test, ScriptWordsTypeTheirKeysAgain) {
     EXPECT_EQ(seed, -1);
 }
 
+// A recording replays as it was taken: the script it writes reads back as the same keys with
+// the same frames of time before each, however long the waits (split below the largest a
+// script takes) and however the keys come (characters one after another as one quoted text).
+TEST(keyscript_test, ARecordingReadsBackAsItWasTaken) {
+    struct taken {
+        long frames;
+        std::uint16_t word;
+        bool pause;
+    };
+    const taken keys[] = {
+        {0, 0x4D00, false},          {35, 0x2064, false}, {0, 0x2064, false},
+        {0, 0x0423, false},          {0, 0x2822, false},  {0, 0x3920, false},
+        {1999999998, 0x1C0D, false}, {0, 0x0000, true},   {2999999999, 0x2044, false},
+        {0, 0x011B, false},
+    };
+    host::recording_start();
+    for (const taken& k : keys)
+        host::recording_key(k.frames, k.word, k.pause);
+    const std::string text = host::recording_script(7, 1000000000);
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    int seed = -1;
+    ASSERT_TRUE(host::parse_script(text, steps, e, seed)) << e.word << " " << e.what << "\n"
+                                                          << text;
+    EXPECT_EQ(seed, 7);
+    std::vector<host::script_step>::const_iterator at = steps.begin();
+    auto waited = [&] {
+        long frames = 0;
+        for (; at != steps.end() && at->kind == host::script_step::wait; ++at)
+            frames += at->count;
+        return frames;
+    };
+    for (const taken& k : keys) {
+        EXPECT_EQ(waited(), k.frames);
+        ASSERT_NE(at, steps.end());
+        EXPECT_EQ(at->kind, k.pause ? host::script_step::pause : host::script_step::key);
+        if (!k.pause) {
+            EXPECT_EQ(at->word, k.word);
+        }
+        ++at;
+    }
+    EXPECT_EQ(waited(), 1000000000);
+    EXPECT_EQ(at, steps.end());
+    // Characters one after another are one quoted text, with '#' in it.
+    EXPECT_NE(text.find("\"dd#\"\n"), std::string::npos) << text;
+}
+
+// A recording never grows past the largest script --keys reads: the keys after that are left
+// out, and what was kept still reads.
+TEST(keyscript_test, ARecordingStopsAtTheLargestScript) {
+    host::recording_start();
+    long keys = 0;
+    for (; keys < 3'000'000 && !host::recording_cut(); ++keys)
+        host::recording_key(0, 0x0E08); // "backspace", longer than any word that types it
+    EXPECT_TRUE(host::recording_cut());
+    const std::string text = host::recording_script(1, 999999999L * 3);
+    EXPECT_LE(text.size(), std::size_t{16} << 20);
+    EXPECT_GT(text.size(), (std::size_t{16} << 20) - 2048);
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_TRUE(host::parse_script(text, steps, e)) << e.word << " " << e.what;
+    EXPECT_EQ(static_cast<long>(steps.size()), keys - 1);
+}
+
 TEST_F(script_file_test, LoadErrorIsOneLineWithFileLineAndWord) {
     const std::string path = write("bad.keys", "right\nright zz\n");
     std::string error;

@@ -3,6 +3,7 @@
 
 #include "exit/exit.h"
 #include "files/output.h"
+#include "host/keyscript.h"
 #include "host/runtime.h"
 
 namespace host {
@@ -14,6 +15,11 @@ files::output saved;
 void save_keys_close() {
     const std::string text = kept_keys();
     std::string error;
+    // The keys past the largest script were not kept: the recording replays up to there.
+    if (recording_cut())
+        lost("--save-keys: " + saved.name +
+             " holds the keys up to 16 MiB of script, the most --keys reads; the later keys "
+             "were not kept");
     if (!files::output_write(saved, text.data(), text.size())) {
         lost(files::output_fault(saved, saved.error));
         files::output_abandon(saved);

@@ -499,6 +499,111 @@ void use_script(std::vector<script_step> steps) {
     script.script = std::move(c);
 }
 
+namespace {
+
+// The recording of the keys taken: the script so far, and the characters typed one after
+// another since its last line, which become one quoted text or, alone, their key's own word.
+struct recording_state {
+    std::string text;
+    std::string typing;
+    bool cut = false;
+};
+recording_state recording;
+
+// At most this many characters in one quoted text, so that the lines stay readable.
+constexpr std::size_t typed_per_line = 64;
+// Room kept for the script's first two lines and its last wait: the recording stops before the
+// largest script leaves less.
+constexpr std::size_t ending_room = 1024;
+
+// The character whose key in a quoted text is `word`; 0 where none is ('"' ends the text).
+char typed_char(std::uint16_t word) {
+    static const std::vector<std::pair<std::uint16_t, char>> typed = [] {
+        std::vector<std::pair<std::uint16_t, char>> t;
+        for (char c = ' '; c <= '~'; ++c) {
+            native_key k;
+            if (c != '"' && pc::key_for_char(c, k)) t.push_back({pc::bios_word(k), c});
+        }
+        return t;
+    }();
+    for (const auto& [w, c] : typed)
+        if (w == word) return c;
+    return 0;
+}
+
+// Characters typed one after another as a line of the script: a quoted text, or one alone as
+// its key's own word.
+std::string typed_line(const std::string& typing) {
+    if (typing.size() != 1) return '"' + typing + "\"\n";
+    native_key k;
+    pc::key_for_char(typing[0], k);
+    return script_word(pc::bios_word(k)) + '\n';
+}
+
+void end_typing() {
+    if (recording.typing.empty()) return;
+    recording.text += typed_line(recording.typing);
+    recording.typing.clear();
+}
+
+} // namespace
+
+std::string wait_words(long frames) {
+    std::string words;
+    for (; frames > max_wait; frames -= max_wait)
+        words += "wait " + std::to_string(max_wait) + " ";
+    if (frames > 0) words += "wait " + std::to_string(frames) + " ";
+    return words;
+}
+
+void recording_start() { recording = recording_state{}; }
+
+void recording_key(long frames, std::uint16_t word, bool pause) {
+    if (recording.cut) return;
+    const char c = pause ? 0 : typed_char(word);
+    if (c && frames == 0 && !recording.typing.empty() && recording.typing.size() < typed_per_line) {
+        if (recording.text.size() + recording.typing.size() + 4 + ending_room > largest_script) {
+            recording.cut = true;
+            return;
+        }
+        recording.typing += c;
+        return;
+    }
+    const std::string waits = wait_words(frames);
+    const std::string alone = pause ? std::string("pause") : script_word(word);
+    // The typed characters' line, the waits and this key's word (or its quote) still fit.
+    if (recording.text.size() + recording.typing.size() + 4 + waits.size() + alone.size() + 4 +
+            ending_room >
+        largest_script) {
+        recording.cut = true;
+        return;
+    }
+    end_typing();
+    recording.text += waits;
+    if (c) {
+        recording.typing += c;
+        return;
+    }
+    recording.text += alone + '\n';
+}
+
+std::string recording_script(int seed, long frames) {
+    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
+                       std::to_string(seed) + "\n" + recording.text;
+    if (!recording.typing.empty()) text += typed_line(recording.typing);
+    // A recording cut short ends where it was cut: the frames after it are not its.
+    if (recording.cut)
+        return text + "# the keys after this were not kept: a key script holds 16 MiB at most\n";
+    std::string waits = wait_words(frames);
+    if (!waits.empty()) {
+        waits.back() = '\n';
+        text += waits;
+    }
+    return text;
+}
+
+bool recording_cut() { return recording.cut; }
+
 pc::key_answer script_next() {
     if (script.waiting > 0) {
         --script.waiting;

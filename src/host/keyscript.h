@@ -75,6 +75,24 @@ int script_seed();
 // The word a script types `word` with: the key's name, its character, or key HHHH.
 std::string script_word(std::uint16_t word);
 
+// A recording of the keys a run takes (--save-keys, the page's "Save this run"), written as a key
+// script that --keys reads back as it was kept: each key on a line of its own after the frames
+// of time before it ("wait 35 right"), keys of characters typed one after another as one quoted
+// text, waits longer than a script takes split into several. It never grows past the largest
+// script --keys reads: the keys after that are not kept.
+// Starts a recording anew (runtime.h keep_keys).
+void recording_start();
+// A key (or with `pause`, the Pause key) taken after `frames` frames of time since the last one.
+void recording_key(long frames, std::uint16_t word, bool pause = false);
+// The recording as a key script: a comment, the seed word, the keys, and a last wait for the
+// `frames` since the last key.
+std::string recording_script(int seed, long frames);
+// Whether the recording reached the largest script and left keys out.
+bool recording_cut();
+// The words of a wait of `frames` frames, split below the largest a script takes, each with a
+// space after it: "wait 999999999 wait 1 " (nothing for none).
+std::string wait_words(long frames);
+
 // The runtime, each time the keyboard asks for its next key (pc/machine.h): the script goes on
 // from where it stopped. Shots and quit act at once; a key is the answer and the script pauses
 // there; a wait answers none_now to this question and the next ones until its count is used up,

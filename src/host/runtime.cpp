@@ -289,7 +289,6 @@ void look(pc::look_kind kind) {
 // pause) counts as the frames it lasted at the pace.
 struct key_record {
     bool on = false;
-    std::string text;
     long frames = 0;           // frames since the last key
     std::uint64_t mark_ms = 0; // when the last key or frame was
     bool framing = false;      // the last question was an animation frame's
@@ -319,10 +318,7 @@ pc::key_answer noted(const pc::key_answer& a) {
     if (a.kind == pc::key_answer::none_now) {
         ++record.frames;
     } else {
-        const long frames = frames_since_key(true);
-        if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
-        record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
-        record.text += '\n';
+        recording_key(frames_since_key(true), a.word, a.kind == pc::key_answer::pause);
         record.frames = 0;
     }
     record.mark_ms = now_ms();
@@ -394,17 +390,12 @@ void serve() { pc::install(runtime); }
 void keep_keys() {
     if (fixed_seed < 0) fixed_seed = static_cast<int>(std::time(nullptr) & 0xFFFF);
     record = key_record{};
+    recording_start();
     record.on = true;
     record.mark_ms = now_ms();
 }
 
-std::string kept_keys() {
-    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
-                       std::to_string(fixed_seed) + "\n" + record.text;
-    const long frames = frames_since_key(false);
-    if (frames > 0) text += "wait " + std::to_string(frames) + "\n";
-    return text;
-}
+std::string kept_keys() { return recording_script(fixed_seed, frames_since_key(false)); }
 
 void on_keys_out(void (*fn)()) {
     keys_out = fn;
