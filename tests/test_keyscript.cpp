@@ -125,6 +125,10 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
     ASSERT_FALSE(host::parse_script(std::string_view("right\n\0", 7), steps, e));
     EXPECT_EQ(e.line, 2);
     EXPECT_EQ(e.word, std::string(1, '\0'));
+    // A file name the system would take up to its NUL byte names another file.
+    ASSERT_FALSE(host::parse_script(std::string_view("shot x\0y.png", 12), steps, e));
+    EXPECT_EQ(e.word, std::string("x\0y.png", 7));
+    EXPECT_EQ(e.what, "is not a file name: it holds a NUL byte");
 }
 
 // The word --save-keys writes for a key types that key again; the seed word gives its number.

@@ -275,6 +275,12 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
                     error = {arg.line, "\"\"", "is not a file name"};
                     return false;
                 }
+                // The system would take the name only up to it: another file.
+                if (arg.text.find('\0') != std::string_view::npos) {
+                    error = {arg.line, std::string(arg.text),
+                             "is not a file name: it holds a NUL byte"};
+                    return false;
+                }
                 out.steps.push_back((t.text == "shot" ? step::shot : step::picture) |
                                     offset(arg.text));
             }

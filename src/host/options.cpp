@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace host {
 
@@ -91,9 +92,14 @@ std::string quoted(std::string_view s) { return "'" + escaped(s, 40) + "'"; }
 } // namespace
 
 parse_result parse_options(int argc, const char* const* argv) {
+    return parse_options(std::vector<std::string>(argv, argv + argc));
+}
+
+parse_result parse_options(const std::vector<std::string>& argv) {
     parse_result r;
+    const int argc = static_cast<int>(argv.size());
     for (int n = 1; n < argc; ++n) {
-        const std::string_view arg = argv[n];
+        const std::string_view arg = argv[static_cast<std::size_t>(n)];
         const std::size_t eq = arg.find('=');
         const std::string_view name = arg.substr(0, eq);
         const bool has_value = eq != std::string_view::npos && arg.starts_with("--");
@@ -134,9 +140,9 @@ parse_result parse_options(int argc, const char* const* argv) {
             value = arg.substr(eq + 1);
         } else {
             // A value of its own word must not look like the next option.
-            if (n + 1 == argc || std::string_view(argv[n + 1]).starts_with("--"))
+            if (n + 1 == argc || argv[static_cast<std::size_t>(n) + 1].starts_with("--"))
                 return fail("option " + quoted(name) + " needs a value");
-            value = argv[++n];
+            value = argv[static_cast<std::size_t>(++n)];
         }
         if (number) {
             long v = 0;
@@ -152,9 +158,10 @@ parse_result parse_options(int argc, const char* const* argv) {
                             word->words[0] + " or " + word->words[1] + ")");
             r.opts.*word->field = std::string(value);
         } else {
-            if (value.empty())
-                return fail(std::string("bad value '' for ") + path->name + " (" + path->value +
-                            ")");
+            // A name the system would take only up to its NUL byte is another file.
+            if (value.empty() || value.find('\0') != std::string_view::npos)
+                return fail("bad value " + quoted(value) + " for " + path->name + " (" +
+                            path->value + ")");
             r.opts.*path->field = std::string(value);
         }
     }

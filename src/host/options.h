@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -37,5 +38,8 @@ struct parse_result {
 // A pure function of the arguments (argv[0] is the program's name and is skipped). Values come
 // as `--seed 5` or `--seed=5`; a later option overrides an earlier one.
 parse_result parse_options(int argc, const char* const* argv);
+// The same for arguments that may hold any byte (the page's address, whose values come from
+// outside whole): a value that holds a NUL byte is a bad value, never taken up to it.
+parse_result parse_options(const std::vector<std::string>& args);
 
 } // namespace host
