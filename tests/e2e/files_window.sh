@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A screenshot that cannot be saved is lost output: F12 on a full disk says why in the title,
-# the program goes on, and its end is status 1 with one line on standard error, its film and
+# The files of a run in the window. A display's name is outside text: an X server named with an
+# escape byte in DISPLAY that goes away is said in one line with the byte escaped, status 1. A
+# screenshot that cannot be saved is lost output: F12 on a full disk says why in the title, the
+# program goes on, and its end is status 1 with one line on standard error, its film and
 # statistics whole.
 #
 #   files_window.sh BROWNIAN PNGPROBE WORKDIR
 #
 # Exit status 77 (skipped) when Xvfb or xdotool is not installed, or without root for the full
-# disk (a tmpfs of its own).
+# disk (a tmpfs of its own) once the rest has passed.
 set -uo pipefail
 brownian=$1 pngprobe=$2 work=$3 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 . "$here/xsession.sh"
 : "$pngprobe"
-[ "$(id -u)" -eq 0 ] || { echo "a full disk of its own needs root: skipped"; exit 77; }
+
+# DISPLAY with an escape byte in it (X takes "unix/HOST:N" as the local server N), then the
+# server killed under the animation.
+start_x
+printf 'right right enter wait 999999999\n' >long.keys
+DISPLAY="unix/$(printf '\033[31m')$DISPLAY" "$brownian" --keys long.keys >stdout.txt 2>stderr.txt &
+brownian_pid=$!
+timeout 10 xdotool search --sync --onlyvisible --name '^brownian$' >/dev/null ||
+  { echo "no window"; cat stderr.txt; exit 1; }
+sleep 0.5
+stop_x
+ended "DISPLAY with an escape, the X server gone" 5 1
+grep -qE '^brownian: the X server unix/\\x1b\[31m:[0-9]+ closed the window' stderr.txt ||
+  { echo "the X server's name not escaped:"; od -c stderr.txt | head -5; fail=1; }
+if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' stderr.txt; then
+  echo "a control byte reached standard error"; fail=1
+fi
+
+[ "$(id -u)" -eq 0 ] || { echo "a full disk of its own needs root: skipped"; [ "$fail" -eq 0 ] && exit 77; exit "$fail"; }
 mkdir small
 mount -t tmpfs -o size=64k tmpfs small 2>/dev/null || { echo "no tmpfs can be mounted here: skipped"; exit 77; }
 trap 'finish; umount "$work/small" 2>/dev/null' EXIT
@@ -48,5 +68,5 @@ grep -qE "^brownian: no screenshot: (writing|cannot write) brownian-0001.png: No
 [ "$(head -n1 stats.csv)" = run,frame,brm,brmol,vsr,ek,t ] && [ "$(wc -l <stats.csv)" -gt 5 ] ||
   { echo "stats.csv is not whole"; fail=1; }
 [ -z "$(find . -name '.*brownian-*')" ] || { echo "a temporary file is left"; fail=1; }
-[ "$fail" -eq 0 ] && echo "files_window: a lost screenshot is said and is status 1"
+[ "$fail" -eq 0 ] && echo "files_window: a display's name escaped, a lost screenshot said and status 1"
 exit "$fail"
