@@ -652,6 +652,9 @@ bool output_open(output& out, const std::string& path, std::string& error) {
     // The folder held from now on: the file is made, named and checked in this one.
     out.folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (out.folder < 0) return fault(errno);
+    // A folder removed from under the program (its current one) takes no file by any name.
+    struct stat held {};
+    if (::fstat(out.folder, &held) != 0 || held.st_nlink == 0) return fault(ENOENT);
     static std::vector<std::string> cleaned;
     if (std::find(cleaned.begin(), cleaned.end(), folder) == cleaned.end()) {
         cleaned.push_back(folder);
