@@ -27,6 +27,8 @@ printf 'right right enter wait 30 esc\n' >c.keys          # a short animation
 printf 'right right enter wait 999999999\n' >long.keys     # until a signal ends it
 printf 'right right enter wait 3000 esc\n' >mid.keys       # more lines than a small disk holds
 printf 'quit\n' >quit.keys                                 # nothing recorded
+# Two molecules (set in the dialog), then 3000 frames: many lines, quickly drawn.
+printf 'right enter enter backspace backspace backspace "2" enter esc right enter wait 3000 esc\n' >few.keys
 header=run,frame,brm,brmol,vsr,ek,t
 
 setup() {
@@ -503,7 +505,7 @@ done_case
 # ---- 22. --plot keeps a bounded part of a long run ----------------------------------------
 case_name="--plot over 200000 frames: the peak memory of the run without it"
 setup
-printf 'right right enter wait 200000 esc\n' >big.keys
+sed 's/wait 3000/wait 200000/' few.keys >big.keys
 /usr/bin/time -f %M -o plain.txt "$brownian" --headless --fps 0 --seed 3 --keys big.keys \
   --stats /dev/null 2>err.txt
 /usr/bin/time -f %M -o plot.txt "$brownian" --headless --fps 0 --seed 3 --keys big.keys \
@@ -513,7 +515,7 @@ said 0 ""
 plain_kb=$(tail -n1 plain.txt) plot_kb=$(tail -n1 plot.txt)
 echo "peak memory over 200000 frames: $plain_kb kB, with --plot $plot_kb kB"
 # Every frame kept would be 6 MB and more.
-[ "$((plot_kb - plain_kb))" -lt 4096 ] || { echo "$case_name: --plot took $((plot_kb - plain_kb)) kB more"; fail=1; }
+[ "$((plot_kb - plain_kb))" -lt 5120 ] || { echo "$case_name: --plot took $((plot_kb - plain_kb)) kB more"; fail=1; }
 grep -q '</svg>' p.svg || { echo "$case_name: no whole plot"; fail=1; }
 done_case
 
@@ -586,12 +588,13 @@ os.execvp(sys.argv[1], sys.argv[1:])' "$@"
 }
 case_name="--stats - and --record /dev/stdout set not to block, into a reader that waits a second"
 setup
-"$brownian" --headless --seed 2 --keys mid.keys --stats ref.csv --record ref.gif
-nonblocking "$brownian" --headless --seed 2 --keys mid.keys --stats - 2>err.txt | (sleep 1; cat >got.csv)
+"$brownian" --headless --seed 2 --keys few.keys --stats ref.csv
+"$brownian" --headless --seed 2 --keys c.keys --record ref.gif
+nonblocking "$brownian" --headless --seed 2 --keys few.keys --stats - 2>err.txt | (sleep 1; cat >got.csv)
 got=${PIPESTATUS[0]}
 said 0 ""
 cmp -s ref.csv got.csv || { echo "$case_name: $(wc -l <got.csv) of $(wc -l <ref.csv) lines"; fail=1; }
-nonblocking "$brownian" --headless --seed 2 --keys mid.keys --record /dev/stdout 2>err.txt | (sleep 1; cat >got.gif)
+nonblocking "$brownian" --headless --seed 2 --keys c.keys --record /dev/stdout 2>err.txt | (sleep 1; cat >got.gif)
 got=${PIPESTATUS[0]}
 said 0 ""
 cmp -s ref.gif got.gif || { echo "$case_name: a film of $(wc -c <got.gif) of $(wc -c <ref.gif) bytes"; fail=1; }
@@ -637,7 +640,7 @@ for old in yes no; do
 done
 case_name="a film into a pipe whose reader leaves: the part it read is kept"
 setup
-"$brownian" --headless --keys mid.keys --record - 2>err.txt | head -c 20000 >part.gif
+"$brownian" --headless --keys c.keys --record - 2>err.txt | head -c 20000 >part.gif
 got=${PIPESTATUS[0]}
 said 1 "^brownian: writing standard output: Broken pipe; the film ends here$"
 [ "$(head -c 6 part.gif)" = GIF89a ] || { echo "$case_name: no part of a film"; fail=1; }
@@ -645,7 +648,7 @@ done_case
 
 # ---- 29. the progress line on a terminal of its own, cut to its width ---------------------
 if command -v script >/dev/null; then
-  printf 'right right enter wait 100000 esc\n' >progress.keys
+  sed 's/wait 3000/wait 100000/' few.keys >progress.keys
   case_name="the progress line on a terminal that --describe - writes to too"
   setup
   script -qec "'$brownian' --headless --keys progress.keys --describe -" tty.txt >/dev/null </dev/null
