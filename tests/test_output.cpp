@@ -432,20 +432,36 @@ TEST_F(path_kinds, EachKindOfPathIsWrittenAsItMustBe) {
     files::output_unnamed_temporaries(true);
 }
 
-// One regular file named twice would lose one of the outputs; a pipe, a terminal or a device
-// may be named twice.
-TEST_F(path_kinds, SameFileConcernsRegularFilesOnly) {
+// One regular file or one pipe named twice would lose one of the outputs or mix them, whatever
+// standard output is; a terminal or a device may be named twice.
+TEST_F(path_kinds, SameFileConcernsFilesPipesAndTheProgramsStreams) {
     const std::string f = write("f", "x");
     fs::create_symlink("f", dir / "l");
     EXPECT_TRUE(files::same_file(f, path("l")));
     EXPECT_TRUE(files::same_file(path("new"), (dir / "." / "new").string()));
     EXPECT_FALSE(files::same_file(path("new"), path("other")));
     EXPECT_FALSE(files::same_file("/dev/null", "/dev/null"));
+    ::mkfifo(path("p").c_str(), 0600);
+    EXPECT_TRUE(files::same_file(path("p"), path("p")));
     with_stdout(dir / "out", [&] {
         EXPECT_TRUE(files::same_file("-", "/dev/stdout"));
         EXPECT_TRUE(files::same_file("/dev/fd/1", path("out")));
         return std::string();
     });
+    // Standard output a pipe, or a device.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    for (const int out : {fds[1], ::open("/dev/null", O_WRONLY)}) {
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        EXPECT_TRUE(files::same_file("-", "-"));
+        EXPECT_TRUE(files::same_file("-", "/proc/self/fd/1"));
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        ::close(out);
+    }
+    ::close(fds[0]);
 }
 
 // The ways of putting a file under a free name, each where the ones before it are not

@@ -608,9 +608,28 @@ int remove_left_temporaries(const std::string& folder) {
     return removed;
 }
 
+namespace {
+
+// The paths the run writes: each checked at start or opened.
+std::vector<std::string> run_paths;
+
+void note_path(const std::string& path) {
+    if (std::find(run_paths.begin(), run_paths.end(), path) == run_paths.end())
+        run_paths.push_back(path);
+}
+
+} // namespace
+
 bool output_check(const std::string& path, std::string& error) {
     plan p;
-    return make_plan(path, p, error);
+    if (!make_plan(path, p, error)) return false;
+    note_path(path);
+    return true;
+}
+
+bool output_of_run(const std::string& path) {
+    return std::any_of(run_paths.begin(), run_paths.end(),
+                       [&](const std::string& p) { return same_file(p, path); });
 }
 
 bool output_open(output& out, const std::string& path, std::string& error) {
@@ -618,6 +637,7 @@ bool output_open(output& out, const std::string& path, std::string& error) {
     out.name = shown_name(path);
     plan p;
     if (!make_plan(path, p, error)) return false;
+    note_path(path);
     if (p.kind == plan::stream) {
         out.fd = p.fd;
         out.owns_fd = false;
@@ -864,7 +884,9 @@ identity identity_of(const std::string& path) {
     const bool exists =
         fd >= 0 ? ::fstat(fd, &st) == 0 : fd == -1 && ::stat(path.c_str(), &st) == 0;
     if (exists) {
-        if (S_ISREG(st.st_mode)) id = {identity::file, st.st_dev, st.st_ino, {}};
+        // A pipe or a FIFO is one stream too: two outputs in it would be interleaved.
+        if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))
+            id = {identity::file, st.st_dev, st.st_ino, {}};
         return id;
     }
     if (fd != -1) return id;
@@ -879,6 +901,9 @@ identity identity_of(const std::string& path) {
 } // namespace
 
 bool same_file(const std::string& a, const std::string& b) {
+    // One of the program's own descriptors named twice, whatever it has open.
+    const int fa = spelled_descriptor(a);
+    if (fa >= 0 && fa == spelled_descriptor(b)) return true;
     const identity ia = identity_of(a);
     const identity ib = identity_of(b);
     if (ia.kind != ib.kind || ia.kind == identity::none) return false;

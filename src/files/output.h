@@ -121,8 +121,12 @@ void line_file_put(line_file& f, const char* line, std::size_t size);
 void line_file_close(line_file& f);
 
 // True when two paths would write into one regular file (by device and inode where it exists,
-// else by the path it would be made at): a stream is the file its descriptor has open. Pipes,
-// terminals and devices may be named twice.
+// else by the path it would be made at) or one pipe, or name one descriptor of the program's
+// ("-" and /dev/stdout) whatever it has open: a stream is the file its descriptor has open.
+// Terminals and devices may be named twice.
 bool same_file(const std::string& a, const std::string& b);
+// True when `path` writes into a file an output of the run writes (one output_check passed or
+// output_open opened): F12's screenshots take no such name.
+bool output_of_run(const std::string& path);
 
 } // namespace files

@@ -394,8 +394,8 @@ run 2 '^brownian: cannot read key script no\\x1b\[1m\\nx: No such file or direct
   "$brownian" --headless --keys $'no\e[1m\nx'
 done_case
 
-# A display's name with an escape byte (DISPLAY), its server gone: under Xvfb, in
-# files_window.sh.
+# A display's name with an escape byte (DISPLAY), its server gone, and F12 beside the run's
+# own names: under Xvfb, in files_window.sh.
 
 # ---- 16. /dev/null twice -------------------------------------------------------------------
 case_name="--stats /dev/null --trace /dev/null"
@@ -666,6 +666,20 @@ if command -v script >/dev/null; then
 else
   case_name="the progress line"; skip "no script(1) for a terminal"
 fi
+
+# ---- 30. one descriptor for two outputs, whatever it has open ------------------------------
+for pair in "--stats - --trace -|--stats and --trace" "--stats - --plot /dev/stdout|--stats and --plot" \
+  "--stats /proc/self/fd/1 --save-keys -|--stats and --save-keys"; do
+  IFS='|' read -r args said_pair <<<"$pair"
+  case_name="$args into a pipe"
+  setup
+  # shellcheck disable=SC2086
+  "$brownian" --headless --keys c.keys $args 2>err.txt | cat >got.txt
+  got=${PIPESTATUS[0]}
+  said 2 "^brownian: $said_pair name the same file "
+  [ -s got.txt ] && { echo "$case_name: something was written"; fail=1; }
+  done_case
+done
 
 if [ "$fail" -eq 0 ]; then
   echo "files_kept: every case kept every file"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The files of a run in the window. A display's name is outside text: an X server named with an
-# escape byte in DISPLAY that goes away is said in one line with the byte escaped, status 1. A
-# screenshot that cannot be saved is lost output: F12 on a full disk says why in the title, the
+# escape byte in DISPLAY that goes away is said in one line with the byte escaped, status 1. F12
+# never takes a name one of the run's outputs writes. A screenshot that cannot be saved is lost output: F12 on a full disk says why in the title, the
 # program goes on, and its end is status 1 with one line on standard error, its film and
 # statistics whole.
 #
@@ -32,6 +32,33 @@ grep -qE '^brownian: the X server unix/\\x1b\[31m:[0-9]+ closed the window' stde
 if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' stderr.txt; then
   echo "a control byte reached standard error"; fail=1
 fi
+
+# F12 in a run whose recording and statistics take the screenshots' first names, which have no
+# file until the end: the screenshots take the next free names, the run's files keep theirs.
+mkdir names && cd names || exit 1
+start_x
+start --seed 1 --save-keys brownian-0001.png --stats brownian-0002.png
+xdotool key Right Right Return
+sleep 0.5
+for want in 0003 0004; do
+  xdotool key F12
+  got=''
+  for _ in $(seq 50); do
+    got=$(xdotool getwindowname "$wid" 2>/dev/null)
+    [ "$got" = "brownian - saved brownian-$want.png" ] && break
+    sleep 0.1
+  done
+  [ "$got" = "brownian - saved brownian-$want.png" ] || { echo "F12: title \"$got\", wanted brownian-$want.png"; fail=1; }
+done
+kill -TERM "$brownian_pid"
+ended "F12 beside the run's own names, then SIGTERM"
+stop_x
+head -n1 brownian-0001.png | grep -q '^# brownian: the keys' || { echo "brownian-0001.png is not the recording"; fail=1; }
+[ "$(head -n1 brownian-0002.png)" = run,frame,brm,brmol,vsr,ek,t ] || { echo "brownian-0002.png is not the statistics"; fail=1; }
+for n in 0003 0004; do
+  [ "$(head -c 4 brownian-$n.png | od -An -c | tr -d ' ')" = '211PNG' ] || { echo "brownian-$n.png is no picture"; fail=1; }
+done
+cd .. || exit 1
 
 [ "$(id -u)" -eq 0 ] || { echo "a full disk of its own needs root: skipped"; [ "$fail" -eq 0 ] && exit 77; exit "$fail"; }
 mkdir small
