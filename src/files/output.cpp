@@ -304,6 +304,15 @@ void forget_temporary(int folder, const std::string& name) {
     if (at != temporaries_made.end()) temporaries_made.erase(at);
 }
 
+// The output's temporary name no longer the program's to remove; with `remove`, removed first.
+// Under temporaries_lock.
+void drop_temporary(output& out, bool remove) {
+    if (out.temp.empty()) return;
+    if (remove) ::unlinkat(out.folder, out.temp.c_str(), 0);
+    forget_temporary(out.folder, out.temp);
+    out.temp.clear();
+}
+
 // The mode a new file gets: what the program's umask leaves of rw-rw-rw-.
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
@@ -543,18 +552,14 @@ int keep_finished(output& out, const std::string& base, std::string& kept) {
                                 : place_new(out.folder, out.temp, name, 0);
         if (code == 0) {
             kept = name;
-            if (!out.temp.empty()) {
-                forget_temporary(out.folder, out.temp);
-                out.temp.clear();
-            }
+            drop_temporary(out, false);
             break;
         }
         if (code != EEXIST) break;
     }
     if (kept.empty() && !out.temp.empty()) {
         kept = out.temp;
-        forget_temporary(out.folder, out.temp);
-        out.temp.clear();
+        drop_temporary(out, false);
     }
     if (kept.empty()) return code;
     ::fremovexattr(out.fd, mark_name);
@@ -753,18 +758,12 @@ bool output_finish(output& out, std::string& error, bool no_replace) {
     }
     const std::lock_guard<std::mutex> hold(temporaries_lock);
     const int placed = place(out, base, no_replace);
+    // Placed (its temporary name gone with the rename), or a free name that another file took
+    // meanwhile: nothing is kept of it.
     if (placed == 0 || (no_replace && placed == EEXIST)) {
         out.error = placed;
-        if (placed == 0 && !out.temp.empty()) {
-            forget_temporary(out.folder, out.temp);
-            out.temp.clear();
-        }
         if (placed != 0) error = output_fault(out, placed);
-        if (!out.temp.empty()) {
-            ::unlinkat(out.folder, out.temp.c_str(), 0);
-            forget_temporary(out.folder, out.temp);
-            out.temp.clear();
-        }
+        drop_temporary(out, placed != 0);
         close_quietly(out);
         return placed == 0;
     }
@@ -772,11 +771,7 @@ bool output_finish(output& out, std::string& error, bool no_replace) {
     out.error = placed;
     std::string why;
     if (write_in_place(out, base, why)) {
-        if (!out.temp.empty()) {
-            ::unlinkat(out.folder, out.temp.c_str(), 0);
-            forget_temporary(out.folder, out.temp);
-            out.temp.clear();
-        }
+        drop_temporary(out, true);
         out.error = 0;
         close_quietly(out);
         return true;
@@ -798,9 +793,7 @@ bool output_finish(output& out, std::string& error, bool no_replace) {
 void output_abandon(output& out) {
     if (!out.temp.empty()) {
         const std::lock_guard<std::mutex> hold(temporaries_lock);
-        ::unlinkat(out.folder, out.temp.c_str(), 0);
-        forget_temporary(out.folder, out.temp);
-        out.temp.clear();
+        drop_temporary(out, true);
     }
     close_quietly(out);
 }
