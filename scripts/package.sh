@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing and builds the Debian package build/package/brownian_VERSION_ARCH.deb
-# with CPack: a Release build with Debian's build flags, installed under /usr, its dependencies
-# computed by dpkg-shlibdeps. The same commit makes the same package (SOURCE_DATE_EPOCH).
+# with CPack: the web page first (scripts/web.sh), which the package installs as
+# /usr/share/brownian/brownian.html, then a Release build with Debian's build flags, installed
+# under /usr, its dependencies computed by dpkg-shlibdeps. The same commit makes the same package
+# (SOURCE_DATE_EPOCH).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh package
+bash scripts/web.sh
 jobs="$(nproc)"
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || date +%s)"
@@ -17,6 +20,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 out=build/package
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBROWNIAN_TESTS=OFF \
+  -DBROWNIAN_WEB_PAGE="$PWD/build/web/brownian.html" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$out" -j"$jobs"
