@@ -36,6 +36,10 @@ fi
 # F12 in a run whose recording and statistics take the screenshots' first names, which have no
 # file until the end: the screenshots take the next free names, the run's files keep theirs.
 mkdir names && cd names || exit 1
+# The folder as the title names it: ~ for the home folder.
+here_shown=$PWD
+home=${HOME%/}
+[ -n "$home" ] && [ "$home" != / ] && case $PWD in "$home"/*) here_shown="~${PWD#"$home"}" ;; esac
 start_x
 start --seed 1 --save-keys brownian-0001.png --stats brownian-0002.png
 xdotool key Right Right Return
@@ -45,10 +49,10 @@ for want in 0003 0004; do
   got=''
   for _ in $(seq 50); do
     got=$(xdotool getwindowname "$wid" 2>/dev/null)
-    [ "$got" = "brownian - saved brownian-$want.png" ] && break
+    [ "$got" = "brownian - saved $here_shown/brownian-$want.png" ] && break
     sleep 0.1
   done
-  [ "$got" = "brownian - saved brownian-$want.png" ] || { echo "F12: title \"$got\", wanted brownian-$want.png"; fail=1; }
+  [ "$got" = "brownian - saved $here_shown/brownian-$want.png" ] || { echo "F12: title \"$got\", wanted brownian-$want.png"; fail=1; }
 done
 kill -TERM "$brownian_pid"
 ended "F12 beside the run's own names, then SIGTERM"
