@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/frames.h"
 #include "files/output.h"
 #include "fixture.h"
 
@@ -732,12 +733,29 @@ TEST_F(path_kinds, ATornLineIsCutBackToTheLastWholeLine) {
                                                          "1,1000000\n1,1000000\n"));
 }
 
-// A run that drew no frame leaves an old file of that name as it was; one that drew frames
-// replaces it, lines or none.
+// A start refused (the program never looked at the keyboard) writes nothing, not even a header
+// into a stream; a run that drew no frame leaves an old file of that name as it was, and gives a
+// stream its header; one that drew frames replaces the file, lines or none.
 TEST_F(path_kinds, AnEmptyRunLeavesTheOldFile) {
+    files::reset_frames();
     const std::string old = write("s.csv", "old\n");
     files::line_file f{"statistics", false, false, {}};
     std::string error;
+    auto into_stream = [&](const char* name) {
+        with_stdout(dir / name, [&] {
+            EXPECT_TRUE(files::line_file_open(f, "-", "run,frame\n", error)) << error;
+            files::line_file_close(f);
+            return std::string();
+        });
+        return contents(dir / name);
+    };
+    ASSERT_TRUE(files::line_file_open(f, old, "run,frame\n", error)) << error;
+    files::line_file_frame(f);
+    files::line_file_close(f);
+    EXPECT_EQ(contents(old), "old\n");
+    EXPECT_EQ(into_stream("refused"), "");
+    files::count_look(false); // the program started
+    EXPECT_EQ(into_stream("started"), "run,frame\n");
     ASSERT_TRUE(files::line_file_open(f, old, "run,frame\n", error)) << error;
     files::line_file_close(f);
     EXPECT_EQ(contents(old), "old\n");
@@ -746,6 +764,7 @@ TEST_F(path_kinds, AnEmptyRunLeavesTheOldFile) {
     files::line_file_frame(f);
     files::line_file_close(f);
     EXPECT_EQ(contents(old), "run,frame\n");
+    files::reset_frames();
 }
 
 } // namespace

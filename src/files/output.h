@@ -100,16 +100,18 @@ bool temporary_name(const std::string& base, pid_t* pid = nullptr);
 // does not replace; 1, a link; 2, the name taken by an exclusive create, then renamed over.
 int output_place_new(const std::string& temp, const std::string& target, int first_way);
 
-// A file of lines, the statistics or the trace: its header written at open, each line with one
-// write (in the file whole or not at all, also in a pipe; a line torn in a regular file by a
-// full disk is cut off again). A line that cannot be written ends the file, said once as
-// output_given_up says it; the run goes on, and its status will be 1. A run that drew no frame
-// leaves a file of that name as it was.
+// A file of lines, the statistics or the trace: its header written before its first line (or at
+// the end), each line with one write (in the file whole or not at all, also in a pipe; a line
+// torn in a regular file by a full disk is cut off again). A line that cannot be written ends
+// the file, said once as output_given_up says it; the run goes on, and its status will be 1. A
+// run that drew no frame leaves a file of that name as it was; a start refused writes nothing
+// at all, not even into a pipe.
 struct line_file {
     const char* what = ""; // for the message: "statistics", "trace"
     bool open = false;
     bool recorded = false; // a frame was drawn while it was open
     output out;
+    const char* header = nullptr; // not yet written
 };
 // False with one line in `error` when the file cannot be made.
 bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error);

@@ -377,8 +377,8 @@ void plot_close() {
     if (!plot_is_open) return;
     plot_is_open = false;
     // No animation frame: a file of that name stays as it was, as the statistics file does; a
-    // pipe or standard output gets the plot that says so.
-    if (kept.count == 0 && output_replaces(plot_out)) {
+    // pipe or standard output gets the plot that says so. A start refused writes nothing.
+    if (!looked() || (kept.count == 0 && output_replaces(plot_out))) {
         output_abandon(plot_out);
         return;
     }

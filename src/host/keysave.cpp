@@ -2,6 +2,7 @@
 #include "host/keysave.h"
 
 #include "exit/exit.h"
+#include "files/frames.h"
 #include "files/output.h"
 #include "host/keyscript.h"
 #include "host/runtime.h"
@@ -13,6 +14,11 @@ namespace {
 files::output saved;
 
 void save_keys_close() {
+    // A start refused (a later file's check) took no key: the old recording stays as it was.
+    if (!files::looked()) {
+        files::output_abandon(saved);
+        return;
+    }
     const std::string text = kept_keys();
     std::string error;
     // The keys past the largest script were not kept: the recording replays up to there.

@@ -681,6 +681,22 @@ for pair in "--stats - --trace -|--stats and --trace" "--stats - --plot /dev/std
   done_case
 done
 
+# ---- 31. a start refused leaves every file as it was ---------------------------------------
+case_name="--save-keys lesson.keys, then a later file refused at start"
+setup
+mkfifo r.fifo
+printf 'seed 5\nwait 96 right\n' >lesson.keys
+printf 'old\n' >log.csv
+run 2 "^brownian: --describe: cannot write r.fifo: no process reads this pipe$" \
+  "$brownian" --headless --keys c.keys --save-keys lesson.keys --describe r.fifo
+same lesson.keys 'seed 5\nwait 96 right\n'
+# Standard output appended to a file, and a pipe: not even a header.
+"$brownian" --headless --keys c.keys --stats - --plot /dev/fd/3 --describe r.fifo >>log.csv 2>err.txt 3>plot.txt
+got=$?
+said 2 "^brownian: --describe: cannot write r.fifo: no process reads this pipe$"
+same log.csv 'old\n'; same plot.txt ''
+done_case
+
 if [ "$fail" -eq 0 ]; then
   echo "files_kept: every case kept every file"
   [ "$skipped" -eq 1 ] && exit 77
