@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "display/blend.h"
 #include "display/display.h"
+#include "display/keys.h"
 #include "display/spread.h"
 #include "display/view.h"
 
@@ -444,8 +446,6 @@ constexpr dom_code dom_codes[] = {
     {"Pause", keycode::pause},
 };
 
-keycode offset(keycode first, int n) { return static_cast<keycode>(static_cast<int>(first) + n); }
-
 // A digit 0 to 9 at the end of `s` after `prefix`: its value, or -1.
 int digit_after(std::string_view s, std::string_view prefix) {
     if (s.size() != prefix.size() + 1 || !s.starts_with(prefix)) return -1;
@@ -458,19 +458,19 @@ int digit_after(std::string_view s, std::string_view prefix) {
 // the PC had not.
 bool key_of(std::string_view code, std::string_view key, keycode& out) {
     if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
-        out = offset(keycode::a, (key[0] | 0x20) - 'a');
+        out = keycode_after(keycode::a, (key[0] | 0x20) - 'a');
         return true;
     }
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
-        out = offset(keycode::a, code[3] - 'A');
+        out = keycode_after(keycode::a, code[3] - 'A');
         return true;
     }
     if (const int d = digit_after(code, "Digit"); d >= 0) {
-        out = d == 0 ? keycode::d0 : offset(keycode::d1, d - 1);
+        out = d == 0 ? keycode::d0 : keycode_after(keycode::d1, d - 1);
         return true;
     }
     if (const int d = digit_after(code, "Numpad"); d >= 0) {
-        out = offset(keycode::kp0, d);
+        out = keycode_after(keycode::kp0, d);
         return true;
     }
     if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
@@ -480,7 +480,7 @@ bool key_of(std::string_view code, std::string_view key, keycode& out) {
             n = n * 10 + (c - '0');
         }
         if (n < 1 || n > 12) return false;
-        out = offset(keycode::f1, n - 1);
+        out = keycode_after(keycode::f1, n - 1);
         return true;
     }
     for (const dom_code& d : dom_codes) {
@@ -513,19 +513,8 @@ std::vector<std::uint8_t> wide_rows; // each page row at the view's width, RGBA
 std::vector<std::uint8_t> view_rgba; // the view, RGBA
 std::uint8_t colours[16 * 4];        // the last frame's colours, RGBA
 
-// The row of the page that row y of the whole-number enlargement (480 x whole rows) shows: the
-// row under its centre, as the window shows it.
-int picture_row(int y) { return ((2 * y + 1) * screen_h) / (2 * 480 * shown_view.whole); }
-
-// An RGBA pixel between a and b, by next / 256 of b, each byte rounded to the nearest: two bytes
-// at a time, each in 16 bits of its own (255 x 256 + 128 fits).
-std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t next) {
-    constexpr std::uint32_t even = 0x00FF00FF, half = 0x00800080;
-    const std::uint32_t keep = 256 - next;
-    const std::uint32_t low = (((a & even) * keep + (b & even) * next + half) >> 8) & even;
-    const std::uint32_t high = (((a >> 8) & even) * keep + ((b >> 8) & even) * next + half) & ~even;
-    return low | high;
-}
+// The row of the page that row y of the whole-number enlargement (480 x whole rows) shows.
+int picture_row(int y) { return page_row(y, 480 * shown_view.whole); }
 
 std::uint32_t pixel_at(const std::uint8_t* p) {
     std::uint32_t v;
@@ -648,7 +637,7 @@ bool open(const setup&, std::string& error) {
     return true;
 }
 
-void present(const std::uint8_t* page, const rgb* palette) {
+void present(const std::uint8_t* page, const rgb* palette, const changed_rows&) {
     // The 16 colours as RGBA bytes, then each pixel's four.
     pc::rgb_bytes(palette, 16, colours, true);
     std::uint8_t* out = rgba.data();
@@ -664,22 +653,15 @@ void take_keys(void (*take)(const event&)) {
     char code[32];
     char key[16];
     for (int bits; (bits = take_dom_key(code, sizeof code, key, sizeof key)) >= 0;) {
-        event ev;
-        ev.kind = event::key;
-        pc::native_key& k = ev.key_press;
+        pc::native_key k;
         if (!key_of(code, key, k.code)) continue;
         k.shift = (bits & 1) != 0;
         k.caps_lock = (bits & 2) != 0;
         k.num_lock = (bits & 4) != 0;
         k.ctrl = (bits & 8) != 0;
         k.alt = (bits & 16) != 0;
-        ev.repeat = (bits & 32) != 0;
         if (k.code == keycode::f11) continue; // the browser's
-        if (pc::full_screen_key(k)) {
-            if (!ev.repeat) switch_fullscreen();
-            continue;
-        }
-        take(ev);
+        hand_key(k, (bits & 32) != 0, take, switch_fullscreen);
     }
 }
 
@@ -714,9 +696,16 @@ EM_JS(void, say_in_page, (const char* text), {
 
 void say(const char* text) { say_in_page(text); }
 
+// The page's build has no other display.
+bool wanted(const setup&) { return true; }
+
 } // namespace
 
-const backend web = {
+const backend web = checked({
+    .name = "page",
+    .wanted = wanted,
+    .fails = "cannot show the program on the page",
+    .instead = nullptr,
     .open = open,
     .close = nullptr,
     .present = present,
@@ -727,7 +716,7 @@ const backend web = {
     .wake = nullptr,
     .types = true,
     .say = say,
-};
+});
 
 } // namespace display
 

@@ -13,6 +13,8 @@ namespace {
 
 files::output saved;
 
+} // namespace
+
 void save_keys_close() {
     // A start refused (a later file's check) took no key: the old recording stays as it was.
     if (!files::looked()) {
@@ -34,12 +36,9 @@ void save_keys_close() {
     if (!files::output_finish(saved, error)) lost(error);
 }
 
-} // namespace
-
 bool save_keys_open(const std::string& path, std::string& error) {
     if (!files::output_open(saved, path, error)) return false;
     keep_keys();
-    on_quit(save_keys_close);
     return true;
 }
 

@@ -78,9 +78,8 @@ bool shares_terminal(const std::string& path) {
 }
 
 bool terminal_shared(const options& opts) {
-    for (const std::string* path :
-         {&opts.record, &opts.stats, &opts.trace, &opts.plot, &opts.save_keys, &opts.describe})
-        if (!path->empty() && shares_terminal(*path)) return true;
+    for (const options::output& o : opts.outputs)
+        if (shares_terminal(o.path)) return true;
     for (const script_output& o : script_outputs())
         if (shares_terminal(o.path)) return true;
     return false;
