@@ -131,7 +131,7 @@ TEST(options_test, AValueWithANulByteIsRefused) {
         SCOPED_TRACE(r.said);
         std::vector<std::string> args = {"brownian"};
         args.insert(args.end(), r.args.begin(), r.args.end());
-        const host::parse_result p = host::parse_options(args);
+        const host::parse_result p = host::parse_options(args, host::output_rows());
         ASSERT_EQ(p.action, host::parse_result::bad);
         EXPECT_NE(p.message.find(r.said), std::string::npos) << p.message;
     }
