@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }
-    screen_language = r.opts.lang == "en" ? language::en : language::sr;
-    host::start(r.opts);
+    host::options opts = r.opts;
+    host::take_script_pace(opts);
+    screen_language = opts.lang == "en" ? language::en : language::sr;
+    host::start(opts);
     program_main();
     quit(0);
 }

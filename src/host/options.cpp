@@ -169,9 +169,10 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
         }
         if (number) {
             long v = 0;
-            if (parse_decimal(value, number->low, number->high, v))
+            if (parse_decimal(value, number->low, number->high, v)) {
                 r.opts.*number->field = static_cast<int>(v);
-            else
+                if (number->field == &options::frames_per_s) r.opts.fps_named = true;
+            } else
                 return fail("bad value " + quoted(value) + " for " + number->name + " (" +
                             std::to_string(number->low) + " to " + std::to_string(number->high) +
                             ")");

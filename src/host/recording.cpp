@@ -16,6 +16,7 @@ namespace {
 
 struct key_record {
     bool on = false;
+    int first_seed = -1;       // the first pass's: the run's seed word
     long frames = 0;           // frames since the last key
     std::uint64_t mark_ms = 0; // when the last key or frame was
     bool framing = false;      // the last question was an animation frame's
@@ -61,14 +62,25 @@ pc::key_answer recorded(const pc::key_answer& a) {
     return a;
 }
 
+void recording_pass(int seed) {
+    if (!record.on) return;
+    // Each pass takes its seed where it begins, as it does unrecorded; the first is the run's.
+    if (record.first_seed < 0)
+        record.first_seed = seed;
+    else if (seed != record.first_seed)
+        recording_seed(seed);
+}
+
 void keep_keys() {
-    run_seed();
     record = key_record{};
     recording_start();
     record.on = true;
     record.mark_ms = display_ms();
 }
 
-std::string kept_keys() { return recording_script(run_seed(), frames_since_key(false)); }
+std::string kept_keys() {
+    const int seed = record.first_seed >= 0 ? record.first_seed : run_seed();
+    return recording_script(seed, frames_per_s_now(), frames_since_key(false));
+}
 
 } // namespace host

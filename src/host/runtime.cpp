@@ -36,7 +36,9 @@ std::atomic<bool> stop_asked{false};
 int frames_per_s = 70;
 pacer frame_pace;
 records kept; // the native program's files, when it keeps them
-// The seed the shell takes from the clock: with --seed, the clock stands at that number.
+// The seed the shell takes from the clock: with --seed, the clock stands at that number; else
+// at the key script's seed for the pass (a seed word where it begins), or for the run.
+int command_line_seed = -1;
 int fixed_seed = -1;
 
 typed_queue typed_keys;
@@ -167,9 +169,19 @@ pc::key_answer next_key(pc::look_kind kind) {
     return {pc::key_answer::none_now, 0};
 }
 
+// A pass of the menu begins: its seed, kept with the keys where they are kept. The script's
+// seed word of a pass is taken also where --seed overrides it, so that the script stays in step.
 std::int64_t clock_s() {
-    if (fixed_seed >= 0) return fixed_seed;
-    return static_cast<std::int64_t>(std::time(nullptr));
+    const int pass = script_pass_seed();
+    std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    if (command_line_seed >= 0)
+        now = command_line_seed;
+    else if (pass >= 0)
+        now = pass;
+    else if (fixed_seed >= 0)
+        now = fixed_seed;
+    recording_pass(static_cast<int>(now & 0xFFFF));
+    return now;
 }
 
 const pc::machine runtime = {look, next_key, title_paused, clock_s};
@@ -190,6 +202,7 @@ display::setup display_setup(const options& opts) {
 }
 
 void start_display(const display::backend& d, const options& opts) {
+    command_line_seed = opts.seed;
     fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     pictures_start(opts.raw_pictures);

@@ -697,6 +697,51 @@ said 2 "^brownian: --describe: cannot write r.fifo: no process reads this pipe$"
 same log.csv 'old\n'; same plot.txt ''
 done_case
 
+# ---- 32. a saved script keeps the pace and each pass's seed ---------------------------------
+case_name="--save-keys at --fps 35, replayed without --fps: the film as long"
+setup
+printf 'right right enter wait 100 esc\n' >k.keys
+run 0 "" "$brownian" --headless --fps 35 --keys k.keys --save-keys s.keys --record a.gif --stats a.csv
+run 0 "" "$brownian" --headless --keys s.keys --record b.gif --stats b.csv
+length() { grep -ao 'brownian: [0-9]* ms of the screen' "$1"; }
+[ -n "$(length a.gif)" ] && [ "$(length a.gif)" = "$(length b.gif)" ] ||
+  { echo "$case_name: films of '$(length a.gif)' and '$(length b.gif)'"; fail=1; }
+cmp -s a.csv b.csv || { echo "$case_name: other statistics"; fail=1; }
+run 0 "" "$brownian" --headless --fps 70 --keys s.keys --record c.gif
+[ "$(length c.gif)" != "$(length a.gif)" ] || { echo "$case_name: --fps 70 did not take the pace's place"; fail=1; }
+done_case
+
+case_name="a seed word where a pass begins, read there on replay"
+setup
+printf 'seed 4\nright right enter wait 200 esc\nseed 1234\nright right enter wait 200 esc\n' >two.keys
+sed '/seed 1234/d' two.keys >one.keys
+run 0 "" "$brownian" --headless --keys two.keys --stats two.csv
+run 0 "" "$brownian" --headless --keys one.keys --stats one.csv
+# The first run the same, the second another.
+[ "$(grep -c '^1,' two.csv)" -gt 100 ] && cmp -s <(grep '^1,' one.csv) <(grep '^1,' two.csv) ||
+  { echo "$case_name: the first run differs"; fail=1; }
+cmp -s <(grep '^2,' one.csv) <(grep '^2,' two.csv) && { echo "$case_name: the second run took no seed"; fail=1; }
+done_case
+
+case_name="--save-keys without --seed: each pass seeded from the clock, as unrecorded, and kept"
+setup
+printf 'right right enter wait 100000 esc right right enter wait 300 esc\n' >two.keys
+started=$(date +%s%N)
+run 0 "" "$brownian" --headless --fps 0 --keys two.keys --save-keys s.keys --stats s.csv
+took=$((($(date +%s%N) - started) / 1000000))
+if [ "$took" -ge 1200 ]; then
+  # The second pass began a second later at least: another seed from the clock, kept there.
+  awk '/^seed/ { n++ } /esc/ && !e { e = NR } /^seed/ && e && NR > e { later = 1 } END { exit !(n >= 2 && later) }' s.keys ||
+    { echo "$case_name: no seed word where the second pass began:"; head -12 s.keys; fail=1; }
+else
+  echo "$case_name: (the first pass took $took ms, too short for the clock to move)"
+fi
+run 0 "" "$brownian" --headless --keys s.keys --stats again.csv
+cmp -s s.csv again.csv || { echo "$case_name: the replay's statistics differ"; fail=1; }
+done_case
+# Full screen in the running animation on both drawing paths: under Xvfb, in
+# window_fullscreen.sh.
+
 if [ "$fail" -eq 0 ]; then
   echo "files_kept: every case kept every file"
   [ "$skipped" -eq 1 ] && exit 77
