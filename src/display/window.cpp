@@ -254,6 +254,7 @@ const backend window = checked({
     .sleep_ms = sleep_ms,
     .set_title = set_title,
     .wake = wake,
+    .drop = drop_x,
     .types = true,
     .say = nullptr,
 });

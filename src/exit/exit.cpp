@@ -104,7 +104,8 @@ void lost(const std::string& why) {
 }
 
 void quit(int status) {
-    if (quitting) std::exit(status); // a clean-up that quits ends the clean-ups
+    // A clean-up that quits ends the clean-ups; output lost is still never a success.
+    if (quitting) std::exit(status == 0 && output_lost ? 1 : status);
     quitting = true;
     while (!clean_ups.empty()) {
         void (*fn)() = clean_ups.back();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -275,6 +276,9 @@ void close_quietly(output& out) {
 
 // Whether outputs may be files of no name (output_unnamed_temporaries).
 bool use_unnamed = true;
+
+// A second stop signal came: a write interrupted is not tried again (output_interrupt).
+std::atomic<bool> interrupted{false};
 
 // The mark of the program's temporary files, an extended attribute of the user's namespace.
 constexpr char mark_name[] = "user.brownian";
@@ -713,11 +717,11 @@ bool output_write(output& out, const void* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(out.fd, p, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && !interrupted.load()) continue;
             // A descriptor set not to block (by whoever shares it) is full for now: waited on.
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 struct pollfd ready = {out.fd, POLLOUT, 0};
-                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+                if (::poll(&ready, 1, -1) >= 0 || (errno == EINTR && !interrupted.load())) continue;
             }
             out.error = errno;
             out.torn = written;
@@ -815,7 +819,12 @@ void output_remove_temporaries() {
         ::unlinkat(temp.folder, temp.name.c_str(), 0);
 }
 
+void output_interrupt() { interrupted.store(true); }
+
 std::string output_fault(const output& out, int code) {
+    // Only the second stop signal ends a write with EINTR (output_interrupt).
+    if (code == EINTR)
+        return "writing " + out.name + ": its reader took nothing more before the stop";
     return "writing " + out.name + ": " + std::strerror(code);
 }
 

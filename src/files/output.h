@@ -78,6 +78,11 @@ std::string output_given_up(const output& out, const char* what);
 // For an end that cannot wait (a second stop signal, from another thread): removes every
 // temporary file of the program, and stops any other from being made, renamed or removed.
 void output_remove_temporaries();
+// From another thread, for a second stop signal, before the writing thread is interrupted (a
+// signal that ends its system call with EINTR): a write that waits on a reader that takes
+// nothing ends as a fault of that output, said as one ("...: its reader took nothing more
+// before the stop"), so that the program's end finishes every other file.
+void output_interrupt();
 
 // Removes from `folder` the temporary files that killed runs left: each of the program's exact
 // name, a regular file of this user, marked as the program's, that this run can lock (no live

@@ -5,6 +5,9 @@
 // recording.cpp, private/typed.h.
 #include "host/runtime.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "exit/exit.h"
 #include "files/describe.h"
 #include "files/frames.h"
+#include "files/output.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "pc/graphics.h"
@@ -32,6 +36,7 @@ namespace {
 const display::backend* current = nullptr; // the open display; null before start and during quit
 std::mutex current_lock;                   // between the signal thread and quit
 std::atomic<bool> stop_asked{false};
+pthread_t program_thread = pthread_self(); // the thread that runs the program
 
 int frames_per_s = 70;
 pacer frame_pace;
@@ -202,6 +207,7 @@ display::setup display_setup(const options& opts) {
 }
 
 void start_display(const display::backend& d, const options& opts) {
+    program_thread = pthread_self();
     command_line_seed = opts.seed;
     fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
@@ -230,6 +236,17 @@ bool ask_stop() {
     const std::lock_guard<std::mutex> hold(current_lock);
     if (current && current->wake) current->wake();
     return true;
+}
+
+void force_stop() {
+    files::output_interrupt();
+    {
+        const std::lock_guard<std::mutex> hold(current_lock);
+        if (current && current->drop) current->drop();
+    }
+    // A system call of the program's thread that waits ends (SIGURG, whose handler does
+    // nothing: the only signal it takes for this).
+    pthread_kill(program_thread, SIGURG);
 }
 
 std::uint64_t display_ms() { return current ? current->ticks_ms() : 0; }

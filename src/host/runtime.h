@@ -38,6 +38,11 @@ std::uint64_t display_ms();
 // ends at its next look at the keyboard, and a display that waits is woken. False when a stop had
 // been asked already and the program has not looked since.
 bool ask_stop();
+// From the signal thread, for a second stop signal while the program has not looked since the
+// first (it waits on a display that does not answer, or on a reader that takes nothing): the
+// display's connection dropped and the write that waits let go, so that the program's own end
+// finishes every file it can, as for one signal.
+void force_stop();
 
 // What the native program keeps of a run besides the screen, the files of its outputs table: the
 // runtime hands them every look at the keyboard that does not wait (after count_look), every new

@@ -314,7 +314,7 @@ said 0 ""
 whole_csv read.csv; whole_film film.gif
 done_case
 
-case_name="a FIFO whose reader stalls, two SIGTERMs: ended at once, its temporary files removed"
+case_name="a FIFO whose reader stalls, two SIGTERMs: its statistics given up, the film finished"
 setup
 mkfifo p
 printf 'old film\n' >film.gif
@@ -331,8 +331,8 @@ for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && { echo "$case_name: two SIGTERMs did not end it"; kill -KILL "$pid"; fail=1; }
 wait "$pid"; got=$?
 exec 3>&-
-said 143 ""
-same film.gif 'old film\n'
+said 1 "^brownian: writing p: its reader took nothing more before the stop; the statistics ends here$"
+whole_film film.gif
 done_case
 
 # ---- 12. signals inherited as ignored stay ignored ------------------------------------------
@@ -394,8 +394,9 @@ run 2 '^brownian: cannot read key script no\\x1b\[1m\\nx: No such file or direct
   "$brownian" --headless --keys $'no\e[1m\nx'
 done_case
 
-# A display's name with an escape byte (DISPLAY), its server gone, and F12 beside the run's
-# own names: under Xvfb, in files_window.sh.
+# A display's name with an escape byte (DISPLAY), its server gone; an X server that stops
+# answering, then two stop signals; F12 beside the run's own names: under Xvfb, in
+# files_window.sh.
 
 # ---- 16. /dev/null twice -------------------------------------------------------------------
 case_name="--stats /dev/null --trace /dev/null"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The files of a run in the window. A display's name is outside text: an X server named with an
-# escape byte in DISPLAY that goes away is said in one line with the byte escaped, status 1. F12
-# never takes a name one of the run's outputs writes. A screenshot that cannot be saved is lost output: F12 on a full disk says why in the title, the
+# escape byte in DISPLAY that goes away is said in one line with the byte escaped, status 1. An X
+# server that stops answering holds the program past one stop signal, never past two: the files
+# are then finished as for one. F12 never takes a name one of the run's outputs writes. A screenshot that cannot be saved is lost output: F12 on a full disk says why in the title, the
 # program goes on, and its end is status 1 with one line on standard error, its film and
 # statistics whole.
 #
@@ -32,6 +33,31 @@ grep -qE '^brownian: the X server unix/\\x1b\[31m:[0-9]+ closed the window' stde
 if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' stderr.txt; then
   echo "a control byte reached standard error"; fail=1
 fi
+
+# An X server that stops answering (SIGSTOP) under the animation with a film and statistics:
+# one SIGTERM cannot reach the program's next look; a second drops the display's connection and
+# the files are finished as for one, status 0, no line.
+mkdir frozen && cd frozen || exit 1
+start_x
+printf 'old film\n' >film.gif
+start --seed 1 --record film.gif --stats stats.csv
+xdotool key Right Right Return
+sleep 0.8
+kill -STOP "$xvfb_pid"
+sleep 0.3
+kill -TERM "$brownian_pid"
+sleep 1
+kill -TERM "$brownian_pid"
+ended "the X server stopped, two SIGTERMs" 5 0
+kill -CONT "$xvfb_pid"
+[ -s stderr.txt ] && { echo "the X server stopped: standard error said:"; cat stderr.txt; fail=1; }
+[ "$(head -c 6 film.gif)" = GIF89a ] && [ "$(tail -c 1 film.gif | od -An -tx1 | tr -d ' ')" = 3b ] ||
+  { echo "the X server stopped: film.gif is not a whole film"; fail=1; }
+[ "$(head -n1 stats.csv 2>/dev/null)" = run,frame,brm,brmol,vsr,ek,t ] && [ "$(wc -l <stats.csv)" -gt 5 ] ||
+  { echo "the X server stopped: stats.csv is not whole"; fail=1; }
+[ -z "$(find . -name '.*brownian-*')" ] || { echo "the X server stopped: a temporary file is left"; fail=1; }
+stop_x
+cd .. || exit 1
 
 # F12 in a run whose recording and statistics take the screenshots' first names, which have no
 # file until the end: the screenshots take the next free names, the run's files keep theirs.
