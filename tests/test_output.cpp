@@ -705,6 +705,42 @@ TEST_F(path_kinds, ADescriptorSetNotToBlockIsWaitedOn) {
     EXPECT_EQ(got, big.size());
 }
 
+// A write that waits on a reader that takes nothing is let go at a second stop signal (the
+// flag, then a signal that ends the system call): the fault of that output alone, said as such.
+// In a child, as the flag stays set for the rest of the process.
+TEST_F(path_kinds, AWriteHeldByAReaderIsLetGoAtTheStop) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10); // a write never let go fails the test, never holds it
+        struct sigaction interrupt {};
+        interrupt.sa_handler = [](int) {};
+        sigemptyset(&interrupt.sa_mask);
+        ::sigaction(SIGURG, &interrupt, nullptr);
+        int fds[2];
+        if (::pipe(fds) != 0) ::_exit(2);
+        const pthread_t writer = ::pthread_self();
+        std::thread stop([writer] {
+            ::usleep(100000);
+            files::output_interrupt();
+            ::pthread_kill(writer, SIGURG);
+        });
+        files::output out;
+        std::string error;
+        if (!files::output_open(out, "/dev/fd/" + std::to_string(fds[1]), error)) ::_exit(3);
+        const std::string big(1 << 20, 'x');
+        const bool written = files::output_write(out, big.data(), big.size());
+        stop.join();
+        const bool said = files::output_fault(out, out.error) ==
+                          "writing /dev/fd/" + std::to_string(fds[1]) +
+                              ": its reader took nothing more before the stop";
+        ::_exit(!written && out.error == EINTR && said ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the write was not let go";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A statistics line torn by a full disk in a regular file written directly is cut off again:
 // the file ends with its last whole line. The disk is a file size limit of 64 bytes.
 TEST_F(path_kinds, ATornLineIsCutBackToTheLastWholeLine) {

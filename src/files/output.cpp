@@ -730,6 +730,12 @@ bool output_write(output& out, const void* bytes, std::size_t size) {
         p += n;
         written += static_cast<std::size_t>(n);
         size -= static_cast<std::size_t>(n);
+        // Cut short by the stop's interruption: not waited on again.
+        if (size > 0 && interrupted.load()) {
+            out.error = EINTR;
+            out.torn = written;
+            return false;
+        }
     }
     return true;
 }
