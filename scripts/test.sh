@@ -15,9 +15,11 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROWNIAN_WERROR=ON 
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
-echo "== the web page: built with Emscripten, then driven in Chromium against the native program"
-bash scripts/web.sh
+echo "== the web page: its scripts linted (ESLint) and unit-tested (node --test), the page built"
+echo "   with Emscripten, then driven in Chromium and Firefox ESR against the native program"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund >/dev/null
+node --test tests/web/unit/*.test.js
+bash scripts/web.sh
 node tests/web/page_test.js build/web/brownian.html build/test/brownian build/web-test
 
 echo "== the Debian package: built, its fields, files and dependencies, lintian"
