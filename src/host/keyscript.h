@@ -19,7 +19,8 @@
 //   seed N                                              before the first key, the run's seed
 //                                                       as --seed gives it (--seed overrides
 //                                                       it); after a key, the seed of the next
-//                                                       pass of the menu to begin
+//                                                       pass of the menu to begin, where the
+//                                                       clock's was when it was recorded
 //   fps N                                               before the first key: the run's pace,
 //                                                       as --fps gives it (--fps overrides it)
 #pragma once

@@ -41,9 +41,8 @@ pthread_t program_thread = pthread_self(); // the thread that runs the program
 int frames_per_s = 70;
 pacer frame_pace;
 records kept; // the native program's files, when it keeps them
-// The seed the shell takes from the clock: with --seed, the clock stands at that number; else
-// at the key script's seed for the pass (a seed word where it begins), or for the run.
-int command_line_seed = -1;
+// The seed the shell takes from the clock: the key script's for the pass (a seed word where it
+// begins), else --seed's or the script's for the run.
 int fixed_seed = -1;
 
 typed_queue typed_keys;
@@ -174,14 +173,12 @@ pc::key_answer next_key(pc::look_kind kind) {
     return {pc::key_answer::none_now, 0};
 }
 
-// A pass of the menu begins: its seed, kept with the keys where they are kept. The script's
-// seed word of a pass is taken also where --seed overrides it, so that the script stays in step.
+// A pass of the menu begins: its seed, kept with the keys where they are kept. A seed word the
+// script has for this pass was the clock's where it was recorded, and stands for it again.
 std::int64_t clock_s() {
     const int pass = script_pass_seed();
     std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-    if (command_line_seed >= 0)
-        now = command_line_seed;
-    else if (pass >= 0)
+    if (pass >= 0)
         now = pass;
     else if (fixed_seed >= 0)
         now = fixed_seed;
@@ -208,7 +205,6 @@ display::setup display_setup(const options& opts) {
 
 void start_display(const display::backend& d, const options& opts) {
     program_thread = pthread_self();
-    command_line_seed = opts.seed;
     fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     pictures_start(opts.raw_pictures);
