@@ -16,10 +16,10 @@ export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 out=build/package
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBROWNIAN_TESTS=OFF \
+cmake --preset package \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$out" -j"$jobs"
+cmake --build --preset package -j"$jobs"
 rm -f "$out"/brownian_*.deb
 (cd "$out" && cpack -G DEB >cpack.log) || { cat "$out/cpack.log"; exit 1; }
 ls "$out"/brownian_*.deb
