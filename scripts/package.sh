@@ -3,6 +3,7 @@
 # Installs what is missing and builds the Debian package build/package/brownian_VERSION_ARCH.deb
 # with CPack: a Release build with Debian's build flags, installed under /usr, its dependencies
 # computed by dpkg-shlibdeps. The same commit makes the same package (SOURCE_DATE_EPOCH).
+# Usage: package.sh [CMAKE_OPTION...] (for instance -DBROWNIAN_HOMEPAGE=URL/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh package
@@ -18,7 +19,7 @@ out=build/package
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 cmake --preset package \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build --preset package -j"$jobs"
 rm -f "$out"/brownian_*.deb
 (cd "$out" && cpack -G DEB >cpack.log) || { cat "$out/cpack.log"; exit 1; }
