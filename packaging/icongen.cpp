@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "state/state.h"
 
 namespace {
 
