@@ -21,7 +21,9 @@ texts of the program are Serbian, in Latin letters.
 
 Besides the window, it runs headless on key scripts, saves screenshots,
 films the screen as an animated GIF and writes the statistics of every
-frame as CSV.")
+frame as CSV. The whole program is also one web page,
+/usr/share/brownian/brownian.html, that runs offline in any current
+browser, for a classroom.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing and builds the Debian package build/package/brownian_VERSION_ARCH.deb
-# with CPack: a Release build with Debian's build flags, installed under /usr, its dependencies
-# computed by dpkg-shlibdeps. The same commit makes the same package (SOURCE_DATE_EPOCH).
+# with CPack: the web page first (scripts/web.sh), which the package installs as
+# /usr/share/brownian/brownian.html, then a Release build with Debian's build flags, installed
+# under /usr, its dependencies computed by dpkg-shlibdeps. The same commit makes the same package
+# (SOURCE_DATE_EPOCH).
 # Usage: package.sh [CMAKE_OPTION...] (for instance -DBROWNIAN_HOMEPAGE=URL/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh package
+bash scripts/web.sh
 jobs="$(nproc)"
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || date +%s)"
@@ -17,7 +20,7 @@ export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 out=build/package
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
-cmake --preset package \
+cmake --preset package -DBROWNIAN_WEB_PAGE="$PWD/build/web/brownian.html" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build --preset package -j"$jobs"

@@ -25,7 +25,7 @@ comment_of() {
     *.cpp | *.h | *.js) echo "// $line" ;;
     *.sh | *.py | */CMakeLists.txt | CMakeLists.txt | *.cmake | *.cmake.in | *.bash-completion | \
       .clang-format | .clang-tidy | .ci/run) echo "# $line" ;;
-    *.6.in) echo ".\\\" $line" ;;
+    *.1.in) echo ".\\\" $line" ;;
     *.html | *.xml.in) echo "<!-- $line -->" ;;
     *) return 1 ;;
   esac

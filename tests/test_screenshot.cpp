@@ -3,6 +3,7 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,49 @@ TEST_F(screenshot_test, AFolderThatCannotBeWrittenIsSaidInOneLine) {
     EXPECT_FALSE(files::save_numbered(frame.data(), true, name, error));
     EXPECT_NE(error.find("brownian-"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+// The folder F12's title names: the home folder and what lies in it as "~", the rest whole. A
+// home that only begins with the same letters, or one of "/", is no reason for a "~".
+TEST_F(screenshot_test, ThePicturesFolderIsNamedFromTheHomeFolder) {
+    const char* was_home = std::getenv("HOME");
+    const std::string saved_home = was_home ? was_home : "";
+    fs::create_directories(dir / "class 7" / "lesson");
+    fs::current_path(dir / "class 7" / "lesson");
+    const std::string here = fs::current_path().string();
+    const std::string above = fs::current_path().parent_path().string();
+    struct home_case {
+        const char* what;
+        bool set; // false: no HOME at all
+        std::string home;
+        std::string shown;
+    };
+    const home_case cases[] = {
+        {"home itself", true, here, "~"},
+        {"inside home", true, above, "~/lesson"},
+        {"home with a slash after it", true, above + "/", "~/lesson"},
+        {"a home that only begins alike", true, here.substr(0, here.size() - 2), here},
+        {"home /", true, "/", here},
+        {"an empty home", true, "", here},
+        {"a relative home", true, "class 7", here},
+        {"no home", false, "", here},
+    };
+    for (const home_case& c : cases) {
+        if (c.set)
+            ::setenv("HOME", c.home.c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        EXPECT_EQ(files::pictures_folder(), c.shown) << c.what;
+    }
+    // A current folder that was removed has no path to show.
+    fs::create_directories(dir / "gone");
+    fs::current_path(dir / "gone");
+    fs::remove(dir / "gone");
+    EXPECT_EQ(files::pictures_folder(), "") << "a removed folder";
+    if (was_home)
+        ::setenv("HOME", saved_home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 } // namespace

@@ -71,4 +71,7 @@ bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, s
     return true;
 }
 
+// A download goes wherever the browser puts it.
+std::string pictures_folder() { return {}; }
+
 } // namespace files

@@ -325,7 +325,10 @@ void plot_close() {
          sr ? "srednja kineticka energija × 10²³" : "mean kinetic energy × 10²³",
          sr ? "temperatura" : "temperature"},
         sr ? "brownian: statistika po kadrovima" : "brownian: the statistics frame by frame",
-        sr ? "kadar (od pocetka programa)" : "frame (from the start of the program)",
+        // The frames of the animation counted on across its runs; the statistics file numbers
+        // them within each run.
+        sr ? "kadar animacije, redom kroz simulacije (bez menija)"
+           : "animation frame, counted on across the runs (menus left out)",
         sr ? "simulacija %d" : "run %d",
         sr ? "%ld kadrova, simulacija: %d" : "%ld frames, runs: %d",
         sr ? "vise od 10000 kadrova: svaka kolona piksela od najmanje do najvece vrednosti"

@@ -3,8 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "files/output.h"
@@ -45,6 +48,25 @@ bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, s
     }
     error = "every name from brownian-0001.png to brownian-9999.png is taken";
     return false;
+}
+
+std::string pictures_folder() {
+    std::vector<char> path(256);
+    while (::getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        path.resize(path.size() * 2);
+    }
+    const std::string folder(path.data());
+    const char* home_env = std::getenv("HOME");
+    std::string home = home_env ? home_env : "";
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    // A home of "/" or none would make every folder "~/...".
+    if (home.size() < 2 || home.front() != '/') return folder;
+    if (folder == home) return "~";
+    if (folder.compare(0, home.size(), home) == 0 && folder[home.size()] == '/')
+        return "~" + folder.substr(home.size());
+    return folder;
 }
 
 } // namespace files

@@ -15,4 +15,10 @@ namespace files {
 // with one line saying why nothing was written. Called by the runtime on F12.
 bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, std::string& error);
 
+// The folder save_numbered writes into, as a person names it: the current folder's full path, or
+// "~" and "~/..." for the home folder ($HOME) and what lies inside it; empty in the web page,
+// whose pictures are the browser's downloads, and when the current folder has no path (it was
+// removed). The runtime puts it before the name in the window's title on F12.
+std::string pictures_folder();
+
 } // namespace files

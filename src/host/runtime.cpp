@@ -266,7 +266,12 @@ void save_screen() {
     std::string name;
     std::string error;
     if (files::save_numbered(frame.data(), raw_pictures, name, error)) {
-        title_message = "saved " + name;
+        // Where the picture went, so that one saved from the desktop's menu (in the home folder)
+        // can be found.
+        const std::string folder = files::pictures_folder();
+        const std::string path =
+            folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+        title_message = "saved " + escaped(path);
     } else {
         // A screenshot asked for and not saved is lost output: the status will be 1.
         lost("no screenshot: " + error);

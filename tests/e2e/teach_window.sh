@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The window's keys for a classroom, under Xvfb: Pause holds the picture and says so in the
-# title, and the key that ends it is lost; F12 saves numbered screenshots and names them in the
-# title, and a folder that cannot be written is said there while the program goes on; F12's
+# title, and the key that ends it is lost; F12 saves numbered screenshots and names them with
+# their folder in the title, and a folder that cannot be written is said there while the program goes on; F12's
 # pictures are the window's own pixels at 4:3 and, with --raw-pictures, the key script's shot of
 # the same moment; a film and the statistics made in the window are whole when SIGTERM ends the
 # program or the window is closed, and a film at 70 frames a second has no frame shorter than
@@ -43,7 +43,8 @@ film_of() {
 }
 
 started_ns=$(date +%s%N)
-start --seed 1 --record film.gif --stats stats.csv
+# Started in the home folder, as the desktop's menu starts it: the title says where F12 saved.
+HOME=$work start --seed 1 --record film.gif --stats stats.csv
 IFS=, read -r l t w h <<<"$area"
 box="$l,$t,$((l + w - 1)),$((t + h - 1))" # the window's pixels on the screen
 title_is "brownian"
@@ -61,16 +62,16 @@ take paused2
 # F12 while paused: the held picture, twice, in two files.
 xdotool key F12
 appears brownian-0001.png && "$pngprobe" brownian-0001.png --area 0,0,640,480 12,300=AAAAAA 176,321=AA0000
-title_is "brownian - paused - saved brownian-0001.png"
+title_is "brownian - paused - saved ~/brownian-0001.png"
 xdotool key F12
 appears brownian-0002.png && { cmp -s brownian-0001.png brownian-0002.png ||
   { echo "two screenshots of a held picture differ"; fail=1; }; }
-title_is "brownian - paused - saved brownian-0002.png"
+title_is "brownian - paused - saved ~/brownian-0002.png"
 
 # d ends the pause and is lost: the panel stays on while the molecules move again; the message
 # leaves the title after a few seconds.
 xdotool key d
-title_is "brownian - saved brownian-0002.png"
+title_is "brownian - saved ~/brownian-0002.png"
 take running1
 sleep 0.3
 take running2
@@ -130,6 +131,16 @@ for shape in 640x480 640x350; do
   ended "SIGTERM while paused ($shape)"
   cd .. || exit 1
 done
+
+# Outside the home folder the title names the whole path, a byte a terminal would act on
+# escaped.
+mkdir -p "$work/odd"$'\e'"name" && cd "$work/odd"$'\e'"name" || exit 1
+HOME=/nonexistent start --seed 1
+xdotool key F12
+appears brownian-0001.png && title_is "brownian - saved $work/odd\x1bname/brownian-0001.png"
+kill -TERM "$brownian_pid"
+ended "SIGTERM after F12 in a folder of an odd name"
+cd "$work" || exit 1
 
 # A folder gone from under the program: F12 says why in the title, and the program goes on; the
 # screenshot is lost output, so the run ends with status 1 and says so in one line.

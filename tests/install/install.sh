@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # `cmake --install` into a DESTDIR, and what it leaves there: the files a user's system expects,
-# an installed binary that draws what the build folder's draws, a desktop entry, a software
+# a README whose links all lead to installed files, an installed binary that draws what the build
+# folder's draws, a desktop entry, a software
 # centres' entry and a manual page their tools accept, the icon of a ball as the program draws
 # it, the bash completion as bash-completion loads it, the program's licence.
 #
@@ -31,7 +32,12 @@ empty=$(find "$dest" -type d -empty)
 [ -n "$empty" ] && say "empty folders installed: $empty"
 [ -f "$web_page" ] && ! cmp -s "$web_page" "$root/share/brownian/brownian.html" &&
   say "the installed web page differs from $web_page"
-cmp -s "$source/README.md" "$root/share/doc/brownian/README.md" || say "the installed README differs"
+# The documentation: the README's links lead to what is installed beside it, the pictures and
+# the teachers' page the sources' own.
+bash "$here/links.sh" "$root/share/doc/brownian" "$source/README.md" || fail=1
+for file in "$root"/share/doc/brownian/docs/*; do
+  cmp -s "$file" "$source/docs/${file##*/}" || say "the installed docs/${file##*/} differs from the sources'"
+done
 
 # The installed binary, run from elsewhere, draws what the build folder's draws.
 cat >run.keys <<'EOF'
@@ -114,7 +120,7 @@ done <screenshots.txt
 bash "$here/completion.sh" "$root/bin/brownian" "$root/share" "$work/completion" || fail=1
 
 # The manual page: no warning from groff or man, and found as `man brownian`.
-man_page=$root/share/man/man6/brownian.6.gz
+man_page=$root/share/man/man1/brownian.1.gz
 gzip -dc "$man_page" | groff -man -ww -z >groff.txt 2>&1
 [ -s groff.txt ] && { say "groff -man -ww -z:"; cat groff.txt; }
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" >man.txt 2>man_warnings.txt ||

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian package that scripts/package.sh built: its control fields, its files, its
-# dependencies (every library the binary links or loads, by the package that holds it), its
-# binary drawing what the build's own draws, and lintian's verdict (errors fail; every tag is
-# printed).
+# The Debian package that scripts/package.sh built: its control fields, its files (the web page
+# among them), its dependencies (every library the binary links or loads, by the package that
+# holds it), its binary drawing what the build's own draws, its README's links, its web page
+# started from where it is installed, and lintian's verdict (errors fail; every tag is printed).
 #
 #   package.sh BUILD_DIR WORKDIR
 #
-# BUILD_DIR is scripts/package.sh's build folder, which holds the package.
+# BUILD_DIR is scripts/package.sh's build folder, which holds the package. The page is opened
+# with the puppeteer-core of tests/web (npm ci there first, as scripts/test.sh does).
 set -uo pipefail
-build=$(cd "$1" && pwd) work=$2
+build=$(cd "$1" && pwd) work=$2 source=$(cd "$(dirname "$0")/../.." && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 work=$PWD
@@ -31,11 +32,11 @@ done
 grep -qE '^Maintainer: .+ <.+@.+>$' fields.txt || say "the control file has no Maintainer"
 grep -qE '^Description: .{10,}' fields.txt || say "the control file has no Description"
 
-# The files: those of files.txt under /usr (the web page too when it was built), nothing else.
+# The files: those of files.txt under /usr and the web page, nothing else.
 dpkg-deb --contents "$deb" >contents.txt || { echo "dpkg-deb --contents failed"; exit 1; }
-awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' contents.txt | grep -vx share/brownian/brownian.html |
-  LC_ALL=C sort >files.txt
-diff -u "$here/files.txt" files.txt >files.diff ||
+awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' contents.txt | LC_ALL=C sort >files.txt
+{ cat "$here/files.txt"; echo share/brownian/brownian.html; } | LC_ALL=C sort >wanted.txt
+diff -u wanted.txt files.txt >files.diff ||
   { say "the package's files, wanted (-) and got (+):"; cat files.diff; }
 grep -q ' \./usr/local' contents.txt && say "the package installs under /usr/local"
 awk '$6 == "./usr/bin/brownian" && $1 != "-rwxr-xr-x"' contents.txt | grep -q . &&
@@ -84,6 +85,21 @@ for shot in menu animation; do
   [ -s "built/$shot.png" ] && cmp "built/$shot.png" "packaged/$shot.png" ||
     say "$shot.png differs between the built and the packaged binary"
 done
+
+# The documentation as packaged: the README's links lead to what the package installs beside it.
+bash "$here/links.sh" root/usr/share/doc/brownian "$source/README.md" || fail=1
+
+# The web page from where the package puts it: it starts from disk in Chromium and shows the
+# packaged program's first screen.
+page=root/usr/share/brownian/brownian.html
+if [ -f "$page" ]; then
+  mkdir -p page
+  (cd page && timeout 60 "$work/$binary" --headless --lang sr --keys - <<<"shot menu.png") ||
+    say "the packaged binary failed to shoot its menu"
+  timeout 120 node "$here/page.js" "$page" page/menu.png || fail=1
+else
+  say "the package has no $page"
+fi
 
 # The software centres' entry as packaged: no message from appstreamcli.
 appstreamcli validate --no-net --pedantic --no-color \
