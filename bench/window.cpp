@@ -1,21 +1,30 @@
 // SPDX-License-Identifier: MIT
 // The window's own path: the page looked up into a window's pixels at 1, 2 and 3 times 640 x 480
 // and in full screen on 1920 x 1080 (the picture at 2.25, its fraction smoothed), each beside a
-// memset of the bytes it writes, and the same lookups a pixel at a time.
+// memset of the bytes it writes, and the same lookups a pixel at a time; and a whole frame's look
+// in the window, the runtime's and the window's work together.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "display/scale.h"
 #include "display/view.h"
 #include "figures.h"
+#include "host/keyscript.h"
+#include "host/options.h"
+#include "host/runtime.h"
+#include "model/model.h"
 #include "pc/graphics.h"
+#include "pc/machine.h"
 #include "render/render.h"
 #include "scene.h"
+#include "state/state.h"
 
 namespace {
 
@@ -75,6 +84,37 @@ void lookup_floor(benchmark::State& state, const window_size& size) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
+// One look at a frame of the animation in a 640 x 480 window on the window's own path, with SDL's
+// dummy video driver (the window's pixels in memory, nothing sent to a server): the runtime finds
+// what changed since the last picture and the window draws it, two frames of 100 molecules with
+// the panel shown in turn. Then the headless display again, for the benchmarks after it.
+void window_frame(benchmark::State& state) {
+    running_scene(100);
+    pr = 1;
+    crtanje();
+    move_molecules();
+    crtanje(); // the two pages hold two frames that follow each other
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::vector<host::script_step> waits(1);
+    waits[0].kind = host::script_step::wait;
+    waits[0].count = 1'000'000'000;
+    host::use_script(waits);
+    host::options o;
+    o.frames_per_s = 0;
+    host::start_display(display::window, o);
+    int page = 0;
+    for (auto _ : state) {
+        page ^= 1;
+        pc::setvisualpage(page);
+        pc::installed().look(pc::look_kind::frame);
+    }
+    display::window.close();
+    ::unsetenv("SDL_VIDEODRIVER");
+    o.headless = true;
+    host::start_display(display::headless, o);
+}
+BENCHMARK(window_frame)->ComputeStatistics("min", fastest);
+
 const bool registered = [] {
     for (const window_size& s : sizes) {
         benchmark::RegisterBenchmark((std::string("window_lookup/") + s.name).c_str(), lookup, s,
@@ -105,4 +145,7 @@ void window_summary() {
                     s.w, s.h, v.w, v.h, v.exact() ? "" : ", smoothed", ours, plain, v.w * v.h * 4,
                     floor, floor > 0 ? ours / floor : 0.0);
     }
+    std::printf("a frame's look in a 640 x 480 window on its own path (the rows that changed found "
+                "and drawn), 100 molecules with the panel: %.1f us\n",
+                measured_us("window_frame"));
 }

@@ -18,9 +18,11 @@ unlabelled=$(ctest --preset dev -N -LE '^(unit|e2e|window|web|install|longrun|ti
 [ -z "$unlabelled" ] || { echo "tests without a label of the loops: $unlabelled"; exit 1; }
 ctest --preset dev -j"$jobs"
 
-echo "== the web page: built with Emscripten, then driven in Chromium against the native program"
-bash scripts/web.sh
+echo "== the web page: its scripts linted (ESLint) and unit-tested (node --test), the page built"
+echo "   with Emscripten, then driven in Chromium and Firefox ESR against the native program"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund >/dev/null
+node --test tests/web/unit/*.test.js
+bash scripts/web.sh
 node tests/web/page_test.js build/web/brownian.html build/dev/brownian build/web-test
 
 echo "== the Debian package: built, its fields, files and dependencies, lintian"

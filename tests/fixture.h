@@ -27,8 +27,11 @@
 #include <filesystem>
 #include <initializer_list>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "fixture/film_reader.h"
@@ -36,6 +39,7 @@
 #include "fixture/png_reader.h"
 #include "host/keyscript.h"
 #include "host/options.h"
+#include "host/outputs.h"
 #include "host/runtime.h"
 #include "model/model.h"
 #include "pc/graphics.h"
@@ -107,6 +111,14 @@ class folder_fixture : public ::testing::Test {
         return p;
     }
 };
+
+// The file that `option` of the outputs table ("--stats") names, at `path`, added to o.
+inline void name_file(host::options& o, std::string_view option, std::string path) {
+    const std::span<const host::output_row> rows = host::output_rows();
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        if (option == rows[n].option) return o.name_output(rows, n, std::move(path));
+    ADD_FAILURE() << "no output " << option;
+}
 
 // Runs the whole program headless on `script` with these options; it ends as the program ends.
 [[noreturn]] inline void run_program(host::options o, const std::string& script) {

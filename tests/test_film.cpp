@@ -156,6 +156,85 @@ TEST_F(film_test, NoFrameIsShorterThanTwoHundredths) {
     }
 }
 
+// Told which rows each picture changed (as the runtime tells it), the film is the same, byte for
+// byte, as the one that looks at every row: pictures that take the place of the one before, the
+// last one taking its place at the end, and colours that change.
+TEST_F(film_test, TheRowsThatChangedGiveTheSameFilm) {
+    std::vector<pc::rgb> other = colours;
+    std::swap(other[1], other[9]);
+    struct row {
+        const char* what;
+        std::vector<std::uint64_t> shown_ms;
+        std::uint64_t end_ms;
+        std::size_t other_colours; // the picture shown in the other colours (none: past the end)
+    };
+    const row rows[] = {
+        {"every other picture in the place of the one before", {0, 14, 29, 43, 57, 71}, 86, 9},
+        {"the last one in the place of the one before", {0, 100, 300, 320}, 321, 9},
+        {"other colours, then the same again", {0, 100, 200, 300}, 400, 2},
+        {"other colours in a picture that takes another's place", {0, 100, 110, 200}, 300, 2},
+    };
+    for (const bool raw : {true, false}) {
+        for (const row& r : rows) {
+            SCOPED_TRACE(r.what);
+            std::string bytes[2];
+            for (const bool told : {false, true}) {
+                const std::string gif = path(told ? "told.gif" : "all.gif");
+                std::string error;
+                ASSERT_TRUE(files::film_open(gif, 0, raw, error)) << error;
+                std::vector<std::uint8_t> was;
+                const pc::rgb* was_colours = nullptr;
+                for (std::size_t n = 0; n < r.shown_ms.size(); ++n) {
+                    // A block of colour 9 moving down and right, over one of colour 1 standing.
+                    auto s = screen(0, 1, 300, 200);
+                    const auto moved =
+                        screen(0, 9, static_cast<int>(40 * n), static_cast<int>(30 * n));
+                    for (std::size_t i = 0; i < s.size(); ++i)
+                        if (moved[i] != 0) s[i] = moved[i];
+                    const pc::rgb* c = (n == r.other_colours ? other : colours).data();
+                    bool changed[pc::screen_h];
+                    for (int y = 0; y < pc::screen_h; ++y) {
+                        changed[y] = was.empty();
+                        for (int x = 0; !changed[y] && x < pc::screen_w; ++x) {
+                            const std::size_t i = static_cast<std::size_t>(y) * pc::screen_w + x;
+                            changed[y] = s[i] != was[i] || c[s[i]] != was_colours[was[i]];
+                        }
+                    }
+                    files::film_frame(s.data(), c, 1000 + r.shown_ms[n], told ? changed : nullptr);
+                    was = s;
+                    was_colours = c;
+                }
+                files::film_close(1000 + r.end_ms);
+                std::ifstream in(gif, std::ios::binary);
+                bytes[told] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+            EXPECT_GT(bytes[0].size(), 100u);
+            EXPECT_TRUE(bytes[0] == bytes[1]) << (raw ? "raw" : "4:3");
+        }
+    }
+}
+
+// Where the colours change, a pixel may keep its colour under another index: the next picture
+// still shows what that index means then.
+TEST_F(film_test, AColourKeptUnderAnotherIndexIsFollowed) {
+    std::vector<pc::rgb> other = colours;
+    std::swap(other[1], other[9]);
+    const auto light = screen(0, 9, 100, 100); // a light blue block
+    const auto dark = screen(0, 1, 100, 100);  // index 1: light blue in the other colours
+    const std::string gif = path("kept.gif");
+    std::string error;
+    ASSERT_TRUE(files::film_open(gif, 0, true, error)) << error;
+    files::film_frame(light.data(), colours.data(), 0);
+    files::film_frame(dark.data(), other.data(), 100);
+    files::film_frame(dark.data(), colours.data(), 200); // the block is dark blue now
+    files::film_close(300);
+    decoded_film film;
+    ASSERT_TRUE(read_film(gif, film));
+    ASSERT_EQ(film.frames.size(), 3u);
+    EXPECT_TRUE(film.frames[1].screen == shown(light, colours));
+    EXPECT_TRUE(film.frames[2].screen == shown(dark, colours));
+}
+
 // At 4:3 every frame is 640 x 480, each of its rows a row of the page in order, as the window
 // shows the page at its first size: 130 rows of the page twice, spread evenly, the others once.
 TEST_F(film_test, FramesAreThePageAtFourByThree) {

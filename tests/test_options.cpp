@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/outputs.h"
 
 namespace {
 
 host::parse_result parse(std::vector<const char*> args) {
     args.insert(args.begin(), "brownian");
-    return host::parse_options(static_cast<int>(args.size()), args.data());
+    return host::parse_options(static_cast<int>(args.size()), args.data(), host::output_rows());
 }
 
 TEST(options_test, GoodCommandLines) {
@@ -45,22 +46,21 @@ TEST(options_test, GoodCommandLines) {
 
     r = parse({"--keys", "-"});
     EXPECT_EQ(r.opts.keys, "-");
-    EXPECT_TRUE(r.opts.record.empty());
+    EXPECT_TRUE(r.opts.outputs.empty());
     EXPECT_EQ(r.opts.record_frames, 0);
-    EXPECT_TRUE(r.opts.stats.empty());
 
-    r = parse({"--record-frames", "150", "--record", "a.gif", "--stats=s.csv"});
+    // The files, in the outputs table's order whatever the command line's, the last name of each.
+    r = parse({"--describe", "-", "--stats=s.csv", "--record-frames", "150", "--trace", "t.csv",
+               "--record", "a.gif", "--plot=p.svg", "--stats", "z.csv"});
     ASSERT_EQ(r.action, host::parse_result::run) << r.message;
-    EXPECT_EQ(r.opts.record, "a.gif");
     EXPECT_EQ(r.opts.record_frames, 150);
-    EXPECT_EQ(r.opts.stats, "s.csv");
-
-    r = parse({"--trace", "t.csv"});
-    EXPECT_EQ(r.opts.trace, "t.csv");
-    r = parse({"--plot=p.svg"});
-    EXPECT_EQ(r.opts.plot, "p.svg");
-    r = parse({"--describe", "-"});
-    EXPECT_EQ(r.opts.describe, "-");
+    std::vector<std::string> named;
+    for (const host::options::output& o : r.opts.outputs)
+        named.push_back(std::string(o.row->option) + " " + o.path);
+    EXPECT_EQ(named, (std::vector<std::string>{"--record a.gif", "--stats z.csv", "--trace t.csv",
+                                               "--plot p.svg", "--describe -"}));
+    EXPECT_EQ(r.opts.output_path("--stats"), "z.csv");
+    EXPECT_EQ(r.opts.output_path("--save-keys"), "");
     r = parse({"--lang", "en"});
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
@@ -115,11 +115,31 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
 TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
     ASSERT_EQ(help.action, host::parse_result::done);
-    for (const char* name : {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen",
-                             "--record", "--record-frames", "--raw-pictures", "--stats", "--trace",
-                             "--describe", "--plot", "--lang", "--help", "--version"}) {
+    for (const char* name :
+         {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen", "--record-frames",
+          "--raw-pictures", "--lang", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+    }
+    // The page has no files of the command line: none of the table's options, in --help or not.
+    const char* args[] = {"brownian", "--help"};
+    const std::string page_help = host::parse_options(2, args).message;
+    const char* stats[] = {"brownian", "--stats", "s.csv"};
+    EXPECT_EQ(host::parse_options(3, stats).action, host::parse_result::bad);
+    for (const host::output_row& r : host::output_rows()) {
+        EXPECT_NE(help.message.find(std::string("\n  ") + r.option + " FILE  "), std::string::npos)
+            << r.option;
+        EXPECT_EQ(page_help.find(std::string("\n  ") + r.option + " "), std::string::npos)
+            << r.option;
+    }
+    // The words of every option from one column on.
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.message.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string line = help.message.substr(start, end - start);
+        if (!line.starts_with("  ")) continue;
+        EXPECT_TRUE(line.size() > 22 && line[20] == ' ' && line[21] == ' ' && line[22] != ' ')
+            << line;
     }
     const host::parse_result version = parse({"--version"});
     ASSERT_EQ(version.action, host::parse_result::done);

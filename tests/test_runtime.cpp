@@ -135,9 +135,113 @@ void pump(int wait_ms, void (*take)(const display::event&)) {
 }
 std::uint64_t ticks_ms() { return now_ms; }
 void sleep_ms(std::uint32_t ms) { now_ms += ms; }
-const display::backend typing_display = {open,     nullptr, nullptr, pump, ticks_ms,
-                                         sleep_ms, nullptr, nullptr, true};
+const display::backend typing_display = {
+    .open = open, .pump = pump, .ticks_ms = ticks_ms, .sleep_ms = sleep_ms, .types = true};
 } // namespace typing
+
+// A display that only keeps what each present hands it, and a film that keeps what it is handed.
+namespace presented {
+struct frame {
+    const std::uint8_t* page = nullptr;
+    std::vector<int> rows; // the rows marked changed
+    int first = 0, last = 0;
+    std::vector<std::uint8_t> page_then; // what `page` held when it came
+};
+std::vector<frame> frames;
+std::vector<std::vector<int>> filmed; // the rows the film was told of, picture by picture
+std::uint64_t now_ms = 0;
+
+std::vector<int> marked(const bool* row) {
+    std::vector<int> out;
+    for (int y = 0; y < pc::screen_h; ++y)
+        if (row[y]) out.push_back(y);
+    return out;
+}
+bool open(const display::setup&, std::string&) { return true; }
+void present(const std::uint8_t* page, const pc::rgb*, const display::changed_rows& c) {
+    const std::size_t n = static_cast<std::size_t>(pc::screen_w) * pc::screen_h;
+    frames.push_back({page, marked(c.row), c.first, c.last, {page, page + n}});
+}
+std::uint64_t ticks_ms() { return now_ms; }
+void sleep_ms(std::uint32_t ms) { now_ms += ms; }
+const display::backend keeping_display = {
+    .open = open, .present = present, .ticks_ms = ticks_ms, .sleep_ms = sleep_ms};
+bool filming() { return true; }
+void picture(const std::uint8_t*, const pc::rgb*, std::uint64_t, const bool* changed) {
+    filmed.push_back(marked(changed));
+}
+} // namespace presented
+
+// Each step of the run below: what it does to the screen, and the rows the display and the film
+// are then handed (none: nothing is presented).
+struct look_step {
+    const char* what;
+    void (*change)();
+    std::vector<int> rows;
+};
+
+[[noreturn]] void present_each_change() {
+    using presented::frames;
+    host::use_script(fixtures::parsed("wait 1000"));
+    host::options o;
+    o.frames_per_s = 0;
+    host::start_display(presented::keeping_display, o);
+    host::keep_records({nullptr, presented::filming, presented::picture});
+    int driver = pc::VGA;
+    int mode = pc::VGAMED;
+    pc::initgraph(&driver, &mode, ".");
+    std::vector<int> every(pc::screen_h);
+    for (int y = 0; y < pc::screen_h; ++y)
+        every[static_cast<std::size_t>(y)] = y;
+    const look_step steps[] = {
+        {"the first picture", [] {}, every},
+        {"nothing drawn", [] {}, {}},
+        {"a pixel in row 100", [] { pc::putpixel(10, 100, 14); }, {100}},
+        {"two rows apart", [] { pc::putpixel(3, 7, 4), pc::putpixel(600, 349, 4); }, {7, 349}},
+        {"drawn on the hidden page",
+         [] {
+             pc::setactivepage(1);
+             pc::bar(0, 0, 639, 349);
+             pc::setactivepage(0);
+         },
+         {}},
+        {"a colour no pixel shows", [] { pc::setrgbpalette(5, 255, 0, 0); }, {}},
+        {"the colour of the pixel in row 100 and 349 (4)",
+         [] { pc::setrgbpalette(4, 0, 255, 0); },
+         {7, 349}},
+        // Entry 1 now shows black, as 0 does: a pixel of index 1 on black changes nothing shown,
+        // but its row goes with the next picture, whose indices the display is given.
+        {"colour 1 as black", [] { pc::setrgbpalette(1, 0, 0, 0); }, {}},
+        {"a black pixel of index 1", [] { pc::putpixel(20, 200, 1); }, {}},
+        {"and a yellow one below", [] { pc::putpixel(20, 201, 14); }, {200, 201}},
+    };
+    for (const look_step& step : steps) {
+        const std::size_t before = frames.size();
+        step.change();
+        fixtures::look();
+        const bool shown = frames.size() > before;
+        auto fail = [&](const std::string& why) {
+            std::fprintf(stderr, "%s: %s\n", step.what, why.c_str());
+            std::exit(1);
+        };
+        if (shown != !step.rows.empty()) fail(shown ? "presented" : "not presented");
+        if (!shown) continue;
+        const presented::frame& f = frames.back();
+        if (f.rows != step.rows) fail("other rows marked");
+        if (f.first != step.rows.front() || f.last != step.rows.back()) fail("first, last");
+        if (presented::filmed.size() != frames.size() || presented::filmed.back() != f.rows)
+            fail("the film was told other rows");
+        // The display is handed the picture itself, the same one each time, which it draws from.
+        if (f.page != frames.front().page) fail("another page");
+        const std::uint8_t* visual = pc::page_pixels(pc::getvisualpage());
+        if (!std::equal(f.page_then.begin(), f.page_then.end(), visual)) fail("not the picture");
+    }
+    std::exit(7);
+}
+
+TEST_F(headless_test, EachChangeIsPresentedOnceWithItsRows) {
+    EXPECT_EXIT(present_each_change(), ::testing::ExitedWithCode(7), "");
+}
 
 // The run of the test below, ended by its status.
 [[noreturn]] void type_on_a_display() {
@@ -264,7 +368,8 @@ TEST_F(program_run_test, ARunsFilmShowsItsPicturesInOrder) {
     for (const bool raw : {false, true}) {
         SCOPED_TRACE(raw ? "raw pictures" : "4:3");
         host::options o;
-        o.record = path(raw ? "raw.gif" : "run.gif");
+        const std::string gif = path(raw ? "raw.gif" : "run.gif");
+        fixtures::name_file(o, "--record", gif);
         o.raw_pictures = raw;
         EXPECT_EXIT(run_program(o, script), ::testing::ExitedWithCode(0), "");
 
@@ -286,7 +391,7 @@ TEST_F(program_run_test, ARunsFilmShowsItsPicturesInOrder) {
         ASSERT_GE(shots.size(), 8u);
 
         decoded_film film;
-        ASSERT_TRUE(read_film(o.record, film));
+        ASSERT_TRUE(read_film(gif, film));
         EXPECT_EQ(film.width, 640);
         EXPECT_EQ(film.height, raw ? 350 : 480);
         std::size_t next_shot = 0;
@@ -317,7 +422,7 @@ TEST_F(program_run_test, ARunsFilmShowsItsPicturesInOrder) {
 // SIGTERM ends a run at its next look; the quit path leaves a whole film behind.
 TEST_F(program_run_test, SigtermLeavesACompleteFilm) {
     host::options o;
-    o.record = path("term.gif");
+    fixtures::name_file(o, "--record", path("term.gif"));
     // The headless clock moves on by the pace alone: without one, every picture would come at
     // the same moment and the film hold only the last.
     EXPECT_EXIT(
@@ -335,21 +440,15 @@ TEST_F(program_run_test, SigtermLeavesACompleteFilm) {
         },
         ::testing::ExitedWithCode(0), "");
     decoded_film film;
-    ASSERT_TRUE(read_film(o.record, film));
+    ASSERT_TRUE(read_film(path("term.gif"), film));
     EXPECT_GE(film.frames.size(), 3u);
 }
 
 TEST_F(program_run_test, UnwritableFilesAreRefusedBeforeAnythingRuns) {
-    struct row {
-        const char* option;
-        std::string host::options::*field;
-    };
-    for (const row& r :
-         {row{"--record", &host::options::record}, row{"--stats", &host::options::stats},
-          row{"--trace", &host::options::trace}}) {
+    for (const host::output_row& r : host::output_rows()) {
         SCOPED_TRACE(r.option);
         host::options o;
-        o.*r.field = path("missing/out");
+        fixtures::name_file(o, r.option, path("missing/out"));
         // Refused before the window would fail for want of a display.
         EXPECT_EXIT(
             {

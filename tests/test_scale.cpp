@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "display/blend.h"
 #include "display/scale.h"
+#include "display/spread.h"
 #include "display/view.h"
 #include "files/aspect.h"
 #include "pc/graphics.h"
@@ -174,6 +178,94 @@ TEST(Scale, BetweenWholeSizesEveryPixelTheSameHardWidth) {
             }
         }
     }
+}
+
+// The cases every drawing of the blend must pass (tests/blend_cases.json, which the page's test
+// reads too): one case a line, its numbers after "a", "b", "next" and "blended".
+struct blend_case {
+    rgb a = 0, b = 0, blended = 0;
+    std::uint16_t next = 0;
+    std::string line;
+};
+
+std::vector<blend_case> blend_cases() {
+    std::ifstream in(BLEND_CASES);
+    std::vector<blend_case> cases;
+    // The numbers of `key`'s value: one, or the three channels of a colour, red first.
+    auto value = [](const std::string& line, const char* key, int count) {
+        std::size_t at = line.find(std::string("\"") + key + "\":");
+        EXPECT_NE(at, std::string::npos) << key << " in " << line;
+        unsigned v = 0;
+        for (int n = 0; n < count && at != std::string::npos; ++n) {
+            at = line.find_first_of("0123456789", at);
+            if (at == std::string::npos) break;
+            std::size_t end = 0;
+            v = v << 8 | static_cast<unsigned>(std::stoul(line.substr(at), &end));
+            at += end;
+        }
+        return v;
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"next\"") == std::string::npos) continue;
+        cases.push_back({value(line, "a", 3), value(line, "b", 3), value(line, "blended", 3),
+                         static_cast<std::uint16_t>(value(line, "next", 1)), line});
+    }
+    return cases;
+}
+
+TEST(Scale, TheBlendPassesItsTableOfCasesEveryWay) {
+    const std::vector<blend_case> cases = blend_cases();
+    ASSERT_GE(cases.size(), 10u) << BLEND_CASES;
+    for (const blend_case& c : cases)
+        EXPECT_EQ(display::blend(c.a, c.b, c.next), c.blended) << c.line;
+    // Eight at a time and a pixel at a time, the table three times over: whole blocks of eight
+    // and the pixels left after them, each case in every place of a block.
+    std::vector<rgb> a, b, want;
+    std::vector<std::uint16_t> next;
+    for (int round = 0; round < 3; ++round)
+        for (const blend_case& c : cases) {
+            a.push_back(c.a);
+            b.push_back(c.b);
+            next.push_back(c.next);
+            want.push_back(c.blended);
+        }
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "a pixel at a time" : "eight at a time");
+        display::use_plain_scaling(plain);
+        std::vector<rgb> out(a.size(), 0xDEADBEEF);
+        display::blend_pixels(a.data(), b.data(), next.data(), static_cast<int>(a.size()),
+                              out.data());
+        display::use_plain_scaling(false);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_EQ(out[i], want[i]) << cases[i % cases.size()].line;
+    }
+}
+
+// The window's own path weighs the second of two columns as spread says: in a window 1000 pixels
+// wide (the blends' weights from 64 to 192), each column of a row of colours that all differ is
+// the blend of its two page pixels.
+TEST(Scale, TheSpreadColumnsAreBlendedByTheSecondsWeight) {
+    std::vector<rgb> palette(16);
+    for (int i = 0; i < 16; ++i)
+        palette[static_cast<std::size_t>(i)] = static_cast<rgb>(i * 0x0F1111 + 0x000203);
+    std::vector<std::uint8_t> page(page_size);
+    for (std::size_t i = 0; i < page_size; ++i)
+        page[i] = static_cast<std::uint8_t>(i % 16);
+    const display::view v = at_origin(1000, 750);
+    const std::vector<display::sample> columns = display::spread(screen_w, v.whole, v.w);
+    int blended = 0;
+    for (const bool plain : {true, false}) {
+        const auto out = drawn(v, page, palette, plain);
+        for (int x = 0; x < v.w; ++x) {
+            const display::sample& c = columns[static_cast<std::size_t>(x)];
+            const rgb first = palette[static_cast<std::size_t>(c.from % 16)];
+            const rgb second = palette[static_cast<std::size_t>((c.from + 1) % 16)];
+            EXPECT_EQ(out[static_cast<std::size_t>(x)], display::blend(first, second, c.next))
+                << (plain ? "plain, " : "") << "column " << x;
+            blended += c.next != 0;
+        }
+    }
+    EXPECT_GT(blended, 100);
 }
 
 TEST(Scale, OnlyTheRowsOfChangedPageRows) {

@@ -80,8 +80,8 @@ TEST_F(trace_test, ThePathDrawnIsTheTracedMoleculesFrameByFrame) {
         fs::create_directories(path(r.dir));
         host::options o;
         o.seed = 7;
-        o.stats = path(r.dir) + "/s.csv";
-        o.trace = path(r.dir) + "/t.csv";
+        fixtures::name_file(o, "--stats", path(r.dir) + "/s.csv");
+        fixtures::name_file(o, "--trace", path(r.dir) + "/t.csv");
         EXPECT_EXIT(run_program(o, script(r.keys, r.dir)), ::testing::ExitedWithCode(0), "")
             << r.dir;
     }

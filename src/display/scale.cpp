@@ -8,7 +8,9 @@
 #include <immintrin.h>
 #endif
 
+#include "display/blend.h"
 #include "display/spread.h"
+#include "display/view.h"
 
 namespace display {
 
@@ -20,40 +22,22 @@ using pc::screen_w;
 
 constexpr int picture_w = 640;
 constexpr int picture_h = 480;
-constexpr unsigned whole_share = 256;
 
 bool plain_only = false;
-
-// The row of the page that row y of the page stretched to `rows` rows shows: the one under its
-// centre, as the window has always shown it and, at 480 rows, as the pictures a person saves
-// show it (files/aspect.h; the tests hold the two to each other).
-int page_row(int y, int rows) { return ((2 * y + 1) * screen_h) / (2 * rows); }
 
 // One direction's tables from the picture's rule (spread.h): output pixel i shows source pixel
 // `from`, mixed with the next by `next` / 256.
 void tables(const std::vector<sample>& spread_out, int source, std::vector<std::uint16_t>& a,
-            std::vector<std::uint16_t>& b, std::vector<std::uint16_t>& share) {
+            std::vector<std::uint16_t>& b, std::vector<std::uint16_t>& next) {
     a.assign(spread_out.size(), 0);
     b.assign(a.size(), 0);
-    share.assign(a.size(), whole_share);
+    next.assign(a.size(), 0);
     for (std::size_t i = 0; i < spread_out.size(); ++i) {
         const sample& x = spread_out[i];
         a[i] = static_cast<std::uint16_t>(x.from);
         b[i] = static_cast<std::uint16_t>(x.next == 0 ? x.from : std::min(x.from + 1, source - 1));
-        if (x.next != 0) share[i] = static_cast<std::uint16_t>(whole_share - x.next);
+        next[i] = static_cast<std::uint16_t>(x.next);
     }
-}
-
-// x's share parts of x and (256 - share) of y, channel by channel (four 8-bit channels),
-// rounded to the nearest; a share of 256 gives x exactly.
-rgb blend(rgb x, rgb y, unsigned share) {
-    const unsigned rest = whole_share - share;
-    const rgb even =
-        (((x & 0x00FF00FFu) * share + (y & 0x00FF00FFu) * rest + 0x00800080u) >> 8) & 0x00FF00FFu;
-    const rgb odd =
-        (((x >> 8) & 0x00FF00FFu) * share + ((y >> 8) & 0x00FF00FFu) * rest + 0x00800080u) &
-        0xFF00FF00u;
-    return even | odd;
 }
 
 // One page row at the view's width, a pixel at a time.
@@ -68,9 +52,8 @@ void line_plain(const scaler& s, const std::uint8_t* row, const rgb* palette, rg
     for (int x = 0; x < w; ++x) {
         const auto at = static_cast<std::size_t>(x);
         const rgb first = palette[row[s.col_a[at]] & 15];
-        out[x] = s.col_share[at] == whole_share
-                     ? first
-                     : blend(first, palette[row[s.col_b[at]] & 15], s.col_share[at]);
+        out[x] = s.col_next[at] == 0 ? first
+                                     : blend(first, palette[row[s.col_b[at]] & 15], s.col_next[at]);
     }
 }
 
@@ -163,26 +146,25 @@ __attribute__((target("avx2"))) void line_avx2(const std::uint8_t* row, const pl
         }
     }
 }
-// Two 8-bit channels of each of eight pixel pairs (bits 0-7 and 16-23) mixed by the shares, in
-// 16-bit halves.
-__attribute__((target("avx2"))) inline __m256i mix_8(__m256i a, __m256i b, __m256i share,
-                                                     __m256i rest) {
+// Two 8-bit channels of each of eight pixel pairs (bits 0-7 and 16-23) mixed by their weights,
+// in 16-bit halves.
+__attribute__((target("avx2"))) inline __m256i mix_8(__m256i a, __m256i b, __m256i keep,
+                                                     __m256i next) {
     const __m256i even_mask = _mm256_set1_epi32(0x00FF00FF);
     const __m256i half = _mm256_set1_epi32(0x00800080); // rounded to the nearest
     return _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(a, even_mask), share),
-                         _mm256_mullo_epi32(_mm256_and_si256(b, even_mask), rest)),
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(a, even_mask), keep),
+                         _mm256_mullo_epi32(_mm256_and_si256(b, even_mask), next)),
         half);
 }
 
-// x's share parts of x and (256 - share) of y, eight pixels at a time, as blend does it.
-__attribute__((target("avx2"))) inline __m256i blend_8(__m256i x, __m256i y, __m256i share) {
+// next / 256 of y and the rest of x, eight pixels at a time, as blend does it (blend.h).
+__attribute__((target("avx2"))) inline __m256i blend_8(__m256i x, __m256i y, __m256i next) {
     const __m256i even_mask = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(whole_share), share);
-    const __m256i even =
-        _mm256_and_si256(_mm256_srli_epi32(mix_8(x, y, share, rest), 8), even_mask);
+    const __m256i keep = _mm256_sub_epi32(_mm256_set1_epi32(blend_whole), next);
+    const __m256i even = _mm256_and_si256(_mm256_srli_epi32(mix_8(x, y, keep, next), 8), even_mask);
     const __m256i odd =
-        _mm256_and_si256(mix_8(_mm256_srli_epi32(x, 8), _mm256_srli_epi32(y, 8), share, rest),
+        _mm256_and_si256(mix_8(_mm256_srli_epi32(x, 8), _mm256_srli_epi32(y, 8), keep, next),
                          _mm256_set1_epi32(static_cast<int>(0xFF00FF00u)));
     return _mm256_or_si256(even, odd);
 }
@@ -194,8 +176,8 @@ __attribute__((target("avx2"))) inline __m256i eight_of(const std::vector<std::u
 }
 
 // A page row already through the palette (`from`, screen_w pixels) at a width between whole
-// numbers: each output pixel its two columns by their shares, eight at a time.
-__attribute__((target("avx2"))) void line_shared_avx2(const scaler& s, const rgb* from, rgb* out) {
+// numbers: each output pixel its two columns by the second's weight, eight at a time.
+__attribute__((target("avx2"))) void line_blended_avx2(const scaler& s, const rgb* from, rgb* out) {
     const int w = s.shown.w;
     const auto* base = reinterpret_cast<const int*>(from);
     int x = 0;
@@ -203,18 +185,34 @@ __attribute__((target("avx2"))) void line_shared_avx2(const scaler& s, const rgb
         const __m256i first = _mm256_i32gather_epi32(base, eight_of(s.col_a, x), 4);
         const __m256i second = _mm256_i32gather_epi32(base, eight_of(s.col_b, x), 4);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            blend_8(first, second, eight_of(s.col_share, x)));
+                            blend_8(first, second, eight_of(s.col_next, x)));
     }
     for (; x < w; ++x) {
         const auto at = static_cast<std::size_t>(x);
-        out[x] = blend(from[s.col_a[at]], from[s.col_b[at]], s.col_share[at]);
+        out[x] = blend(from[s.col_a[at]], from[s.col_b[at]], s.col_next[at]);
     }
 }
 
-// A row between two lines, by the first's share, eight pixels at a time.
+// Pixel pairs by their weights, eight at a time.
+__attribute__((target("avx2"))) void
+pixels_blended_avx2(const rgb* a, const rgb* b, const std::uint16_t* next, int n, rgb* out) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i weights =
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            blend_8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)),
+                                    weights));
+    }
+    for (; i < n; ++i)
+        out[i] = blend(a[i], b[i], next[i]);
+}
+
+// A row between two lines, by the second's weight, eight pixels at a time.
 __attribute__((target("avx2"))) void rows_blended_avx2(const rgb* first, const rgb* second,
-                                                       unsigned share, int w, rgb* out) {
-    const __m256i s8 = _mm256_set1_epi32(static_cast<int>(share));
+                                                       unsigned next, int w, rgb* out) {
+    const __m256i s8 = _mm256_set1_epi32(static_cast<int>(next));
     int x = 0;
     for (; x + 8 <= w; x += 8)
         _mm256_storeu_si256(
@@ -222,12 +220,12 @@ __attribute__((target("avx2"))) void rows_blended_avx2(const rgb* first, const r
             blend_8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + x)),
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + x)), s8));
     for (; x < w; ++x)
-        out[x] = blend(first[x], second[x], share);
+        out[x] = blend(first[x], second[x], next);
 }
 #endif
 
 // The view's rows from page rows: each row of one page row is made once and copied to the rows
-// that repeat it; a row between two page rows is their blend by its shares.
+// that repeat it; a row between two page rows is their blend by its weight.
 struct row_maker {
     scaler& s;
     const std::uint8_t* page;
@@ -246,19 +244,19 @@ struct row_maker {
             if (avx2 && k >= 3) return line_avx2(row, l, k, out);
         } else if (avx2) {
             line_ssse3(row, l, 1, s.page_line.data());
-            return line_shared_avx2(s, s.page_line.data(), out);
+            return line_blended_avx2(s, s.page_line.data(), out);
         }
 #endif
         line_plain(s, row, palette, out);
     }
 
-    void blended(const rgb* first, const rgb* second, unsigned share, rgb* out) {
+    void blended(const rgb* first, const rgb* second, unsigned next, rgb* out) {
         const int w = s.shown.w;
 #if defined(__x86_64__)
-        if (avx2) return rows_blended_avx2(first, second, share, w, out);
+        if (avx2) return rows_blended_avx2(first, second, next, w, out);
 #endif
         for (int x = 0; x < w; ++x)
-            out[x] = blend(first[x], second[x], share);
+            out[x] = blend(first[x], second[x], next);
     }
 
     // The page row as a line of the view, in one of the two kept lines. Rows are asked for top
@@ -277,17 +275,26 @@ struct row_maker {
 
 void use_plain_scaling(bool on) { plain_only = on; }
 
+void blend_pixels(const rgb* a, const rgb* b, const std::uint16_t* next, int n, rgb* out) {
+#if defined(__x86_64__)
+    static const bool have_avx2 = __builtin_cpu_supports("avx2");
+    if (have_avx2 && !plain_only) return pixels_blended_avx2(a, b, next, n, out);
+#endif
+    for (int i = 0; i < n; ++i)
+        out[i] = blend(a[i], b[i], next[i]);
+}
+
 void scaler_for(scaler& s, const view& v) {
     s.shown = v;
-    tables(spread(picture_w, v.whole, v.w), picture_w, s.col_a, s.col_b, s.col_share);
+    tables(spread(picture_w, v.whole, v.w), picture_w, s.col_a, s.col_b, s.col_next);
     // Down the rows, the page stretched with hard pixels to the whole-number size's height is
     // what the rest is spread over.
     const int rows = picture_h * v.whole;
-    tables(spread(rows, 1, v.h), rows, s.row_a, s.row_b, s.row_share);
+    tables(spread(rows, 1, v.h), rows, s.row_a, s.row_b, s.row_next);
     for (std::size_t y = 0; y < s.row_a.size(); ++y) {
         s.row_a[y] = static_cast<std::uint16_t>(page_row(s.row_a[y], rows));
         s.row_b[y] = static_cast<std::uint16_t>(page_row(s.row_b[y], rows));
-        if (s.row_a[y] == s.row_b[y]) s.row_share[y] = whole_share;
+        if (s.row_a[y] == s.row_b[y]) s.row_next[y] = 0;
     }
     const std::size_t line_w = std::max<std::size_t>(static_cast<std::size_t>(v.w), screen_w);
     for (int n = 0; n < 2; ++n) {
@@ -318,13 +325,13 @@ void scale_page(scaler& s, const std::uint8_t* page, const rgb* palette, rgb* ou
         const auto at = static_cast<std::size_t>(y);
         const int a = s.row_a[at];
         const int b = s.row_b[at];
-        const unsigned share = s.row_share[at];
+        const unsigned next = s.row_next[at];
         rgb* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
         if (changed && !changed[a] && !changed[b]) {
             last = nullptr;
             continue;
         }
-        if (share == whole_share) {
+        if (next == 0) {
             if (last && last_a == a) {
                 std::memcpy(row, last, row_bytes);
             } else if (exact) {
@@ -336,7 +343,7 @@ void scale_page(scaler& s, const std::uint8_t* page, const rgb* palette, rgb* ou
             last = row;
             last_a = a;
         } else {
-            make.blended(make.kept(a), make.kept(b), share, row);
+            make.blended(make.kept(a), make.kept(b), next, row);
             last = nullptr;
         }
         if (!bands.empty() && bands.back().first + bands.back().count == y)

@@ -22,9 +22,9 @@ namespace display {
 struct scaler {
     view shown;
     // For each output column and row: the page column (row) of its first part, of its second,
-    // and the first's share of it in 256ths (256: one colour).
-    std::vector<std::uint16_t> col_a, col_b, col_share;
-    std::vector<std::uint16_t> row_a, row_b, row_share;
+    // and the second's weight in 256ths (blend.h; 0: the first alone).
+    std::vector<std::uint16_t> col_a, col_b, col_next;
+    std::vector<std::uint16_t> row_a, row_b, row_next;
     // Rows of the view made from one page row, kept between the rows that use them, and a page
     // row through the palette at its own width.
     std::vector<pc::rgb> line[2];

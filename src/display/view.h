@@ -10,7 +10,14 @@
 
 #include <algorithm>
 
+#include "pc/graphics.h"
+
 namespace display {
+
+// The row of the page that row y of the page stretched to `rows` rows (480 times a whole number)
+// shows: the one under its centre, as the window has always shown it. The window at every size,
+// the page in the browser and the pictures a person saves (files/aspect.h) take their rows by it.
+constexpr int page_row(int y, int rows) { return ((2 * y + 1) * pc::screen_h) / (2 * rows); }
 
 struct view {
     int x = 0, y = 0; // the picture's top-left corner in the area

@@ -45,6 +45,9 @@ struct picture {
     std::vector<std::uint8_t> pixels;
     colours shown{};
     std::uint64_t start_cs = 0; // when it was first shown, from the film's start
+    // The rows that may differ from the picture before it in the film, which the film shows
+    // when this one is written: every other row is the same, index for index.
+    std::array<bool, screen_h> differs{};
 };
 
 struct film_state {
@@ -71,6 +74,7 @@ struct film_state {
 film_state film;
 
 int film_h() { return film.raw ? screen_h : shown_h; }
+int page_row(int y) { return display::page_row(y, shown_h); }
 int row_of(int y) { return film.raw ? y : page_row(y); }
 
 // The rows top to bottom and the columns left to right of the page that differ from what the
@@ -89,6 +93,7 @@ bool changed_box(const picture& p, int& left, int& right, int& top, int& bottom)
     }
     const bool same_colours = p.shown == film.canvas_shown;
     for (int y = 0; y < screen_h; ++y) {
+        if (!p.differs[static_cast<std::size_t>(y)]) continue;
         const std::uint8_t* now = p.pixels.data() + static_cast<std::size_t>(y) * screen_w;
         const std::uint8_t* was = film.canvas.data() + static_cast<std::size_t>(y) * screen_w;
         if (same_colours) {
@@ -194,6 +199,14 @@ void put_changes(const picture& p, int left, int right, int top, int bottom,
     }
 }
 
+// The canvas once p is written: its indices, in its colours. Where the colours changed, a pixel
+// left as it was may show its colour by another index, so the whole page is taken.
+void show_on_canvas(const picture& p) {
+    if (p.shown != film.canvas_shown)
+        std::copy(p.pixels.begin(), p.pixels.end(), film.canvas.begin());
+    film.canvas_shown = p.shown;
+}
+
 // Picture p as the next frame, lasting delay_cs (more frames of one unchanged pixel hold it
 // when that is longer than a frame can last); the film's last frame comes with its length.
 // False on a fault, said and the film given up.
@@ -216,7 +229,7 @@ bool put_picture(const picture& p, std::uint64_t delay_cs,
         put_changes(p, left, right, top, bottom, now);
     else
         put_still(now); // nothing changed (the same colours from other indices)
-    film.canvas_shown = p.shown;
+    show_on_canvas(p);
     ++film.frames;
     for (rest -= now; rest > 0;) {
         const std::uint64_t more = std::min(rest, longest_cs);
@@ -257,6 +270,13 @@ std::uint64_t film_ms(std::uint64_t now_ms) {
 }
 std::uint64_t film_cs(std::uint64_t now_ms) { return (film_ms(now_ms) + 5) / 10; }
 
+// The rows of picture p that differ from the one before: all of them, with changed, or those it
+// names, added to the ones p already had (a picture that takes the place of the one before).
+void add_differs(picture& p, const bool* changed, bool fresh) {
+    for (std::size_t y = 0; y < p.differs.size(); ++y)
+        p.differs[y] = (!fresh && p.differs[y]) || !changed || changed[y];
+}
+
 void keep(picture& p, const std::uint8_t* pixels, const pc::rgb* palette) {
     p.pixels.assign(pixels, pixels + screen_size);
     std::copy(palette, palette + 16, p.shown.begin());
@@ -280,11 +300,13 @@ bool film_open(const std::string& path, int max_frames, bool raw_pictures, std::
 
 bool filming() { return film.open; }
 
-void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms) {
+void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms,
+                const bool* changed) {
     if (!film.open) return;
     if (!film.has_waiting) {
         film.first_ms = now_ms;
         keep(film.waiting, pixels, palette);
+        add_differs(film.waiting, nullptr, true);
         film.waiting.start_cs = 0;
         film.has_waiting = true;
         return;
@@ -294,6 +316,7 @@ void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_
     // start.
     if (now_cs - film.waiting.start_cs < shortest_cs) {
         keep(film.waiting, pixels, palette);
+        add_differs(film.waiting, changed, false);
         return;
     }
     if (film.has_ready && !put_picture(film.ready, film.waiting.start_cs - film.ready.start_cs))
@@ -308,6 +331,7 @@ void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_
     std::swap(film.ready, film.waiting);
     film.has_ready = true;
     keep(film.waiting, pixels, palette);
+    add_differs(film.waiting, changed, true);
     film.waiting.start_cs = now_cs;
 }
 
@@ -327,8 +351,10 @@ void film_close(std::uint64_t now_ms) {
                     ready_cs -= lack;
                     last_cs = shortest_cs;
                 } else {
+                    // The last picture follows the one before the one it replaces.
                     last_cs += ready_cs;
                     ready_cs = 0;
+                    add_differs(film.waiting, film.ready.differs.data(), false);
                 }
             }
             if (ready_cs > 0) written = put_picture(film.ready, ready_cs);

@@ -18,16 +18,18 @@
 
 namespace files {
 
-// start(), before the display opens: creates the file at path (replacing one there) for a film
-// of at most max_frames frames (0: no bound), of the raw page with raw_pictures. On a fault
-// answers false with one line in `error`.
+// start() (its outputs table), once every check of the run has passed and the display is open:
+// creates the file at path (replacing one there) for a film of at most max_frames frames (0: no
+// bound), of the raw page with raw_pictures. On a fault answers false with one line in `error`.
 bool film_open(const std::string& path, int max_frames, bool raw_pictures, std::string& error);
 // True from film_open until the film is closed (by its bound, a fault or film_close).
 bool filming();
 // The runtime, each time the screen shows a new picture: the screen_w x screen_h palette indices
-// of the visual page and the 16 colours they show as, at now_ms on the display's clock. The
-// pictures before are written when their times are known.
-void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
+// of the visual page and the 16 colours they show as, at now_ms on the display's clock, and which
+// of its rows differ from the picture before (screen_h flags; null: any may). The pictures before
+// are written when their times are known.
+void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms,
+                const bool* changed = nullptr);
 // The quit path: the last picture is written, lasting up to now_ms, and the file is closed. A
 // film of no picture at all is removed: the program ended before it showed anything.
 void film_close(std::uint64_t now_ms);

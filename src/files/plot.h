@@ -44,8 +44,9 @@ std::string plot_svg(const plot_data& data, const plot_style& style);
 // Text for an SVG element or attribute: & < > " ' as entities, other bytes below 0x20 dropped.
 std::string svg_text(const std::string& text);
 
-// start(), before the display opens: opens the file at path as every output of the program is
-// written (output.h). On a fault answers false with one line in `error`.
+// start() (its outputs table), once every check of the run has passed and the display is open:
+// opens the file at path as every output of the program is written (output.h). On a fault answers
+// false with one line in `error`.
 bool plot_open(const std::string& path, std::string& error);
 // The runtime, at the looks at the keyboard that do not wait, after count_look; `drawn` for the
 // look that follows each animation frame, whose statistics (render.h panel_values) the plot keeps.

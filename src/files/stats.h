@@ -9,8 +9,9 @@
 
 namespace files {
 
-// start(), before the display opens: creates the file at path (replacing one there) and writes
-// the header line. On a fault answers false with one line in `error`.
+// start() (its outputs table), once every check of the run has passed and the display is open:
+// creates the file at path (replacing one there) and writes the header line. On a fault answers
+// false with one line in `error`.
 bool stats_open(const std::string& path, std::string& error);
 // The runtime, at the looks at the keyboard that do not wait, after count_look; `drawn` for the
 // look that follows each animation frame, which writes one line of the panel's statistics

@@ -11,6 +11,8 @@ namespace {
 
 files::output saved;
 
+} // namespace
+
 void save_keys_close() {
     const std::string text = kept_keys();
     std::string error;
@@ -22,12 +24,9 @@ void save_keys_close() {
     if (!files::output_finish(saved, error)) lost(error);
 }
 
-} // namespace
-
 bool save_keys_open(const std::string& path, std::string& error) {
     if (!files::output_open(saved, path, error)) return false;
     keep_keys();
-    on_quit(save_keys_close);
     return true;
 }
 

@@ -8,9 +8,10 @@
 
 namespace host {
 
-// start(), after the display opens: makes the file at path ("-": standard output) and starts
-// keeping the keys; its clean-up writes them at the end. On a fault answers false with one line
-// in `error`.
+// start() (its outputs table), after the display opens: makes the file at path ("-": standard
+// output) and starts keeping the keys. On a fault answers false with one line in `error`.
 bool save_keys_open(const std::string& path, std::string& error);
+// The quit path: writes the keys taken as a key script and completes the file.
+void save_keys_close();
 
 } // namespace host

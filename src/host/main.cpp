@@ -11,6 +11,7 @@
 
 #include "host/keyscript.h"
 #include "host/options.h"
+#include "host/outputs.h"
 #include "host/runtime.h"
 #include "program/program.h"
 #include "state/texts.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     open_standard_streams();
     // A reader that goes away (a pipe closed) is lost output like any other, not an end.
     std::signal(SIGPIPE, SIG_IGN);
-    const host::parse_result r = host::parse_options(argc, argv);
+    const host::parse_result r = host::parse_options(argc, argv, host::output_rows());
     if (r.action == host::parse_result::done) {
         std::fputs(r.message.c_str(), stdout);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -1,29 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The native program's start: the files a run writes checked and made, the stop signals, and the
-// window or headless display. The web page starts without any of them (main_web.cpp).
+// The native program's start: the files a run writes (the outputs table, outputs.h) checked and
+// made, the stop signals, and the display the table chooses (display.h). The web page starts
+// without any of them (main_web.cpp).
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-
 #include <vector>
 
 #include "display/display.h"
 #include "exit/exit.h"
-#include "files/describe.h"
-#include "files/film.h"
 #include "files/output.h"
-#include "files/plot.h"
-#include "files/stats.h"
-#include "files/trace.h"
-#include "host/keysave.h"
 #include "host/keyscript.h"
 #include "host/options.h"
+#include "host/outputs.h"
 #include "host/progress.h"
 #include "host/runtime.h"
+#include "pc/graphics.h"
 
 namespace host {
 
@@ -56,24 +54,38 @@ void catch_stop_signals() {
     }).detach();
 }
 
-// The display's clock, for the film's last picture.
-const display::backend* shown_on = nullptr;
+// The files of the run that have been made, in the table's order.
+std::vector<const output_row*> made;
 
-void end_film() { files::film_close(shown_on ? shown_on->ticks_ms() : 0); }
-
-// Each animation frame's lines in the statistics and trace files, and its values for the plot;
-// each frame of time for the progress line.
-void lines_of_frame(bool drawn) {
-    files::stats_look(drawn);
-    files::trace_look(drawn);
-    files::plot_look(drawn);
+// The runtime's records walk the files made: each look at a frame (and the progress line's), the
+// pictures while one of them films, the screen's text.
+void look_of_frame(bool drawn) {
+    for (const output_row* r : made)
+        if (r->look) r->look(drawn);
     progress_look();
+}
+
+bool filming() {
+    return std::ranges::any_of(made,
+                               [](const output_row* r) { return r->filming && r->filming(); });
+}
+
+void picture(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms,
+             const bool* changed) {
+    for (const output_row* r : made)
+        if (r->picture && (!r->filming || r->filming()))
+            r->picture(pixels, palette, now_ms, changed);
+}
+
+void described(const std::string& block) {
+    for (const output_row* r : made)
+        if (r->described) r->described(block);
 }
 
 // The checks at start, before any file is touched; the first fault is one line and status 2.
 // One path for two files the run writes, or for the key script and one of them, would lose one
 // of them. Shots and pictures may share a path with each other (a later one replaces an earlier
-// one), with no other file. Then every file's folder must take it.
+// one), with no other file. Then each file's own checks, and every file's folder must take it.
 void check_outputs(const options& opts) {
     struct named {
         std::string what;
@@ -83,12 +95,8 @@ void check_outputs(const options& opts) {
     // A key script read from standard input is the file standard input has open.
     if (!opts.keys.empty())
         files.push_back({"--keys", opts.keys == "-" ? "/dev/stdin" : opts.keys});
-    if (!opts.record.empty()) files.push_back({"--record", opts.record});
-    if (!opts.stats.empty()) files.push_back({"--stats", opts.stats});
-    if (!opts.trace.empty()) files.push_back({"--trace", opts.trace});
-    if (!opts.plot.empty()) files.push_back({"--plot", opts.plot});
-    if (!opts.save_keys.empty()) files.push_back({"--save-keys", opts.save_keys});
-    if (!opts.describe.empty()) files.push_back({"--describe", opts.describe});
+    for (const options::output& o : opts.outputs)
+        files.push_back({o.row->option, o.path});
     const std::size_t options_end = files.size();
     for (const script_output& o : script_outputs())
         files.push_back({o.word, o.path});
@@ -100,16 +108,13 @@ void check_outputs(const options& opts) {
                              escaped(files[b].path).c_str());
                 quit(2);
             }
-    // A headless run's clock moves only as the pace sleeps: at --fps 0 a film's frames would all
-    // be at one time, and each would take the place of the one before.
-    if (opts.headless && opts.frames_per_s == 0 && !opts.record.empty()) {
-        std::fputs("brownian: --record: a headless film needs a pace, and --fps 0 has none "
-                   "(leave --fps out for 70 frames a second)\n",
-                   stderr);
-        quit(2);
-    }
-    // The script's files, then the options' (the key script is read, not written).
     std::string error;
+    for (const options::output& o : opts.outputs)
+        if (o.row->check && !o.row->check(opts, error)) {
+            std::fprintf(stderr, "brownian: %s: %s\n", o.row->option, error.c_str());
+            quit(2);
+        }
+    // The script's files, then the options' (the key script is read, not written).
     auto check = [&](const named& f) {
         if (files::output_check(f.path, error)) return;
         std::fprintf(stderr, "brownian: %s: %s\n", f.what.c_str(), error.c_str());
@@ -121,11 +126,18 @@ void check_outputs(const options& opts) {
         if (files[n].what != "--keys") check(files[n]);
 }
 
-// A file of the run made, or one line and status 2.
-void must_open(bool opened, const char* option, const std::string& error) {
-    if (opened) return;
-    std::fprintf(stderr, "brownian: %s: %s\n", option, error.c_str());
-    quit(2);
+// Each file of the run made, its clean-up registered; a file that cannot be made is one line
+// and status 2.
+void make_outputs(const options& opts) {
+    std::string error;
+    for (const options::output& o : opts.outputs) {
+        if (!o.row->open(opts, o.path, error)) {
+            std::fprintf(stderr, "brownian: %s: %s\n", o.row->option, error.c_str());
+            quit(2);
+        }
+        made.push_back(o.row);
+        on_quit(o.row->close);
+    }
 }
 
 } // namespace
@@ -135,26 +147,10 @@ void start(const options& opts) {
     // folders, then the display. The files are made only then.
     check_outputs(opts);
     catch_stop_signals();
-    shown_on = opts.headless ? &display::headless : &display::window;
-    start_display(*shown_on, opts);
-    std::string error;
-    if (!opts.record.empty())
-        must_open(files::film_open(opts.record, opts.record_frames, opts.raw_pictures, error),
-                  "--record", error);
-    on_quit(end_film);
-    if (!opts.stats.empty()) must_open(files::stats_open(opts.stats, error), "--stats", error);
-    on_quit(files::stats_close);
-    if (!opts.trace.empty()) must_open(files::trace_open(opts.trace, error), "--trace", error);
-    on_quit(files::trace_close);
-    if (!opts.plot.empty()) must_open(files::plot_open(opts.plot, error), "--plot", error);
-    on_quit(files::plot_close);
-    if (!opts.save_keys.empty())
-        must_open(save_keys_open(opts.save_keys, error), "--save-keys", error);
-    if (!opts.describe.empty())
-        must_open(files::describe_open(opts.describe, error), "--describe", error);
-    on_quit(files::describe_close);
-    keep_records({lines_of_frame, files::filming, files::film_frame,
-                  opts.describe.empty() ? nullptr : files::describe_put});
+    start_display(display::choose(display_setup(opts)), opts);
+    make_outputs(opts);
+    const bool text = std::ranges::any_of(made, [](const output_row* r) { return r->described; });
+    keep_records({look_of_frame, filming, picture, text ? described : nullptr});
     // Last, so that the line is erased before any clean-up has its say.
     progress_start(opts);
 }

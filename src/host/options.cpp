@@ -4,6 +4,8 @@
 #include "exit/exit.h"
 #include "host/number.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,7 +14,8 @@ namespace host {
 
 namespace {
 
-constexpr const char* help_text =
+// --help: these lines, then the outputs table's, then the rest.
+constexpr const char* help_start =
     "usage: brownian [options]\n"
     "Brownian motion of gas molecules on an emulated 640 x 350, 16-colour PC screen.\n"
     "\n"
@@ -21,23 +24,30 @@ constexpr const char* help_text =
     "  --seed N            seed the random generator with N (0 to 65535) instead of the clock\n"
     "  --fps N             frames a second (default 70; 0: as fast as possible)\n"
     "  --scale N           the window's first size, N x 640 by N x 480 (1 to 8, default 1)\n"
-    "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n"
-    "  --record FILE       film everything the screen shows as an animated GIF\n"
+    "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n";
+constexpr const char* help_end =
     "  --record-frames N   end the film after N frames (1 to 9999999)\n"
     "  --raw-pictures      films and F12 screenshots of the 640 x 350 page as it is, not\n"
     "                      at the monitor's 4:3 (640 x 480)\n"
-    "  --stats FILE        write the statistics of every animation frame to FILE as CSV\n"
-    "  --trace FILE        write the molecule marked with t, every frame, to FILE as CSV\n"
-    "  --plot FILE         draw the statistics of the run in FILE as an SVG picture at the end\n"
-    "  --save-keys FILE    write every key taken, with the time between keys and the seed,\n"
-    "                      as a key script that --keys FILE repeats exactly (- for standard\n"
-    "                      output)\n"
-    "  --describe FILE     write the texts the screen shows to FILE (- for standard\n"
-    "                      output), a block each time they change\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
+// Where the words of an option begin in --help.
+constexpr std::size_t help_column = 22;
 
+std::string help_text(std::span<const output_row> rows) {
+    std::string text = help_start;
+    for (const output_row& r : rows) {
+        std::string line = std::string("  ") + r.option + " FILE";
+        line.resize(std::max(help_column, line.size() + 2), ' ');
+        for (const char* c = r.help; *c; ++c) {
+            line += *c;
+            if (*c == '\n') line.append(help_column, ' ');
+        }
+        text += line + "\n";
+    }
+    return text + help_end;
+}
 struct number_option {
     const char* name;
     int low, high;
@@ -70,12 +80,6 @@ constexpr word_option words[] = {
 
 constexpr path_option paths[] = {
     {"--keys", "a file name, or -", &options::keys},
-    {"--record", "a file name", &options::record},
-    {"--stats", "a file name", &options::stats},
-    {"--trace", "a file name", &options::trace},
-    {"--save-keys", "a file name, or -", &options::save_keys},
-    {"--describe", "a file name, or -", &options::describe},
-    {"--plot", "a file name", &options::plot},
 };
 
 parse_result fail(std::string message) {
@@ -90,7 +94,23 @@ std::string quoted(std::string_view s) { return "'" + escaped(s, 40) + "'"; }
 
 } // namespace
 
-parse_result parse_options(int argc, const char* const* argv) {
+std::string options::output_path(std::string_view option) const {
+    for (const output& o : outputs)
+        if (option == o.row->option) return o.path;
+    return {};
+}
+
+void options::name_output(std::span<const output_row> rows, std::size_t n, std::string path) {
+    auto at = outputs.begin();
+    while (at != outputs.end() && at->row < &rows[n])
+        ++at;
+    if (at != outputs.end() && at->row == &rows[n])
+        at->path = std::move(path);
+    else
+        outputs.insert(at, output{&rows[n], std::move(path)});
+}
+
+parse_result parse_options(int argc, const char* const* argv, std::span<const output_row> rows) {
     parse_result r;
     for (int n = 1; n < argc; ++n) {
         const std::string_view arg = argv[n];
@@ -110,8 +130,8 @@ parse_result parse_options(int argc, const char* const* argv) {
             }
             parse_result done;
             done.action = parse_result::done;
-            done.message =
-                name == "--help" ? help_text : std::string("brownian ") + BROWNIAN_VERSION + "\n";
+            done.message = name == "--help" ? help_text(rows)
+                                            : std::string("brownian ") + BROWNIAN_VERSION + "\n";
             return done;
         }
 
@@ -124,7 +144,10 @@ parse_result parse_options(int argc, const char* const* argv) {
         const word_option* word = nullptr;
         for (const word_option& o : words)
             if (name == o.name) word = &o;
-        if (!number && !path && !word) {
+        std::size_t file = rows.size();
+        for (std::size_t at = 0; at < rows.size(); ++at)
+            if (name == rows[at].option) file = at;
+        if (!number && !path && !word && file == rows.size()) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
             return fail("unexpected argument " + quoted(arg));
         }
@@ -151,14 +174,19 @@ parse_result parse_options(int argc, const char* const* argv) {
                 return fail("bad value " + quoted(value) + " for " + word->name + " (" +
                             word->words[0] + " or " + word->words[1] + ")");
             r.opts.*word->field = std::string(value);
-        } else {
+        } else if (path) {
             if (value.empty())
                 return fail(std::string("bad value '' for ") + path->name + " (" + path->value +
                             ")");
             r.opts.*path->field = std::string(value);
+        } else {
+            if (value.empty())
+                return fail(std::string("bad value '' for ") + rows[file].option +
+                            " (a file name, or -)");
+            r.opts.name_output(rows, file, std::string(value));
         }
     }
-    if (r.opts.record_frames > 0 && r.opts.record.empty())
+    if (r.opts.record_frames > 0 && r.opts.output_path("--record").empty())
         return fail("option '--record-frames' bounds a film: it needs --record");
     return r;
 }

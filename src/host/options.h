@@ -3,7 +3,12 @@
 // the films and data a run leaves behind, and the language of the screens.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/outputs.h"
 
 namespace host {
 
@@ -14,15 +19,22 @@ struct options {
     int frames_per_s = 70; // 0..1000; 0: as fast as possible
     int scale = 1;         // 1..8: the window starts at scale x 640 by scale x 480
     bool fullscreen = false;
-    std::string record;        // GIF film path; empty: none
     int record_frames = 0;     // 1..9999999 frames at most in the film; 0: no bound
     bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
-    std::string stats;         // CSV path for the statistics of every frame; empty: none
-    std::string trace;         // CSV path for the marked molecule of every frame; empty: none
-    std::string plot;          // SVG path for the picture of the statistics at the end; empty: none
-    std::string save_keys;     // key script path for the keys taken, "-": standard output
-    std::string describe;      // path for the texts the screen shows, "-" standard output
     std::string lang = "sr";   // the screens' texts: "sr" (the program's own) or "en"
+    // The files the command line names, each with its row of the outputs table (outputs.h), in
+    // the order of the table; "-" for standard output.
+    struct output {
+        const output_row* row = nullptr;
+        std::string path;
+    };
+    std::vector<output> outputs;
+
+    // The path of the file `option` names ("--stats"); empty when it names none.
+    std::string output_path(std::string_view option) const;
+    // Names the file of `rows[n]` (rows: the table these options are read with), in the table's
+    // order; a later name takes an earlier one's place.
+    void name_output(std::span<const output_row> rows, std::size_t n, std::string path);
 };
 
 // What main does with the command line: run, print `message` on standard output and end with
@@ -34,8 +46,10 @@ struct parse_result {
     std::string message;
 };
 
-// A pure function of the arguments (argv[0] is the program's name and is skipped). Values come
-// as `--seed 5` or `--seed=5`; a later option overrides an earlier one.
-parse_result parse_options(int argc, const char* const* argv);
+// A pure function of the arguments (argv[0] is the program's name and is skipped) and of the
+// outputs table, whose options it takes and whose words --help prints (the page has none).
+// Values come as `--seed 5` or `--seed=5`; a later option overrides an earlier one.
+parse_result parse_options(int argc, const char* const* argv,
+                           std::span<const output_row> rows = {});
 
 } // namespace host

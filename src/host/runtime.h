@@ -14,35 +14,42 @@
 
 namespace display {
 struct backend;
-}
+struct setup;
+} // namespace display
 
 namespace host {
 
 struct options;
 
 // The native program's main, once, after the command line and the key script have been read
-// (native.cpp): checks that the film, statistics and trace files the options ask for can be
-// written (one line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the options
-// choose (start_display), then creates the files and keeps them with keep_records.
+// (native.cpp): checks that the files the options and the key script name can be written (one
+// line, status 2), takes SIGINT/SIGTERM/SIGHUP in hand, opens the display the display table
+// chooses (start_display), then makes the files of the outputs table (outputs.h) and keeps them
+// with keep_records.
 void start(const options& opts);
-// Every main, once: takes the seed and the pace, opens the display d (with none to be had it
-// prints one line suggesting --headless and ends with status 1), names it and installs the
-// runtime below the emulated PC.
+// What the options ask of a display (display.h), from which the display table chooses one.
+display::setup display_setup(const options& opts);
+// Every main, once: takes the seed and the pace, opens the display d (when it cannot, its own
+// line, and status 1), names it and installs the runtime below the emulated PC.
 void start_display(const display::backend& d, const options& opts);
+// The open display's clock in milliseconds; 0 with none (the film's last picture lasts until then).
+std::uint64_t display_ms();
 // From another thread, never a signal handler (the native program's stop signals): the program
 // ends at its next look at the keyboard, and a display that waits is woken. False when a stop had
 // been asked already and the program has not looked since.
 bool ask_stop();
 
-// What the native program keeps of a run besides the screen, its film, statistics and trace files:
-// the runtime hands them every look at the keyboard that does not wait (after count_look) and
-// every new picture the screen shows. Until keep_records, and in the web page, nothing is kept;
-// any member may be null.
+// What the native program keeps of a run besides the screen, the files of its outputs table: the
+// runtime hands them every look at the keyboard that does not wait (after count_look), every new
+// picture the screen shows and the screen's text. Until keep_records, and in the web page,
+// nothing is kept; any member may be null.
 struct records {
     void (*look)(bool drawn); // drawn for the look that follows an animation frame
     bool (*filming)();        // whether the pictures shown are wanted now
-    // A new picture: the visual page's palette indices and the 16 colours they show as.
-    void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms);
+    // A new picture: the visual page's palette indices, the 16 colours they show as, and which
+    // of its screen_h rows differ from the picture before (display.h changed_rows).
+    void (*picture)(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms,
+                    const bool* changed);
     // A block of the screen's text, each time it is due (files/describe.h): --describe.
     void (*described)(const std::string& block) = nullptr;
 };

@@ -42,11 +42,12 @@ std::uint64_t now_ms() { return film.looks * 1000 / 70; }
 
 bool wanted() { return files::filming() && film.pictures < most_pictures; }
 
-void picture(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t) {
+void picture(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t,
+             const bool* changed) {
     ++film.pictures;
     film.last.assign(pixels, pixels + screen_size);
     std::copy_n(palette, 16, film.colours.begin());
-    files::film_frame(pixels, palette, now_ms());
+    files::film_frame(pixels, palette, now_ms(), changed);
 }
 
 } // namespace
