@@ -12,8 +12,17 @@ for tool in clang-tidy run-clang-tidy; do
 done
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json"; exit 1; }
 log=$build/tidy.log
+# What the build compiles, but for a target built only to be refused (tests/CMakeLists.txt: a
+# display without an open, which must not compile).
+mkdir -p "$build/tidy"
+python3 - "$build/compile_commands.json" "$build/tidy/compile_commands.json" <<'PY' || exit 1
+import json, sys
+entries = json.load(open(sys.argv[1]))
+kept = [e for e in entries if "/display_without_open.dir/" not in e.get("command", "") + e.get("output", "")]
+json.dump(kept, open(sys.argv[2], "w"), indent=0)
+PY
 # Our sources only: not the files the build generates (the font tables).
-run-clang-tidy -p "$build" -j "$jobs" -quiet "^$source/(src|tests|bench|tools|packaging)/" \
+run-clang-tidy -p "$build/tidy" -j "$jobs" -quiet "^$source/(src|tests|bench|tools|packaging)/" \
   >"$log" 2>&1
 status=$?
 sed -i 's/\x1b\[[0-9;]*m//g' "$log"
