@@ -6,7 +6,8 @@
 # --save-keys, --stats, --trace and --record and no seed; the saved script replayed headless with
 # the same options: statistics and trace byte for byte the same, the film's pictures of every
 # screen the same, in the same order, each shown as long (within 3/100 s and the machine's
-# lateness, see below) as in the window's film, and the films as long.
+# lateness, see below) as in the window's film, and the films as long, but for the last picture,
+# which stays until the program has ended.
 #
 #   record_window.sh BROWNIAN PNGPROBE WORKDIR
 #
@@ -90,11 +91,16 @@ echo "the window's film: $(wc -l <window.txt) pictures; the replay's: $(wc -l <h
 # animation run the window's own frames come at its real pace, the replay's at exactly 1/70 s.
 # (The film merges frames closer than 2/100 s, timed by the window's clock: which of two
 # animation frames a picture shows is the window's timing, and the statistics and trace above
-# hold what the frames were.)
+# hold what the frames were.) The last picture, the menu at "Kraj", is shown until the program
+# has ended: its start is a key's, checked as the end of the one before, but its end comes after
+# the program's clean-ups, real time in the window and none on the replay's clock; it is the
+# same picture, and neither its time nor the films' time after its start is compared.
 late_ms=$(cat late.txt)
 limit=$(awk -v l="$late_ms" 'BEGIN { print int(3.43 + l / 10) }')
 echo "the machine's lateness while the window ran: $late_ms ms at most; allowed: $limit hundredths"
-held() { awk -v limit="$limit" '$2 >= 10 { print $1, $2, limit }' "$1"; }
+held() { head -n -1 "$1" | awk -v limit="$limit" '$2 >= 10 { print $1, $2, limit }'; }
+[ "$(tail -n 1 window.txt | cut -d' ' -f1)" = "$(tail -n 1 headless.txt | cut -d' ' -f1)" ] ||
+  { echo "the films end on another picture"; fail=1; }
 held window.txt >window-held.txt
 held headless.txt >headless-held.txt
 echo "pictures shown 1/10 s or more: $(wc -l <window-held.txt) in the window, $(wc -l <headless-held.txt) in the replay"
@@ -107,10 +113,11 @@ paste -d' ' window-held.txt headless-held.txt | awk '
   $1 != $4 { print "held picture " NR ": another picture"; bad = 1; next }
   $2 - $5 > $3 || $5 - $2 > $3 { print "held picture " NR ": " $2 " hundredths in the window, " $5 " in the replay"; bad = 1 }
   END { exit bad }' || fail=1
-# The films last as long, within a frame or two.
-window_cs=$(awk '{t += $2} END {print t}' window.txt)
-headless_cs=$(awk '{t += $2} END {print t}' headless.txt)
-echo "the window's film lasts $window_cs hundredths, the replay's $headless_cs"
+# The films last as long up to their last picture, within a frame or two.
+until_last() { awk 'NR > 1 { t += d } { d = $2 } END { print t + 0 }' "$1"; }
+window_cs=$(until_last window.txt)
+headless_cs=$(until_last headless.txt)
+echo "the window's film lasts $window_cs hundredths to its last picture, the replay's $headless_cs"
 [ $((window_cs - headless_cs)) -le "$limit" ] && [ $((headless_cs - window_cs)) -le "$limit" ] ||
   { echo "the films last different times"; fail=1; }
 exit $fail
