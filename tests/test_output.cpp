@@ -109,7 +109,7 @@ std::string with_stdout(const fs::path& file, const std::function<std::string()>
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     ::dup2(fd, STDOUT_FILENO);
     ::close(fd);
-    const std::string answer = fn();
+    std::string answer = fn();
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
     return answer;
@@ -196,7 +196,7 @@ const path_case cases[] = {
      false,
      [](const fs::path& d, const std::string& p) {
          const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
-         const std::string answer = attempt(p, bytes);
+         std::string answer = attempt(p, bytes);
          char got[16] = {};
          const ssize_t n = ::read(reader, got, sizeof got);
          ::close(reader);

@@ -58,7 +58,7 @@ std::string pictures_folder() {
         if (errno != ERANGE) return {};
         path.resize(path.size() * 2);
     }
-    const std::string folder(path.data());
+    std::string folder(path.data());
     const char* home_env = std::getenv("HOME");
     std::string home = home_env ? home_env : "";
     while (home.size() > 1 && home.back() == '/')

@@ -512,7 +512,7 @@ long script_frames() {
     return frames;
 }
 
-void use_script(std::vector<script_step> steps) {
+void use_script(const std::vector<script_step>& steps) {
     compiled c;
     for (const script_step& s : steps) {
         switch (s.kind) {

@@ -73,7 +73,7 @@ long script_frames();
 // The word of a fault as a message shows it: at most 40 bytes, control bytes as escapes.
 std::string shown_word(std::string_view word);
 // Makes `steps` the script the keyboard runs, from its first step, with no seed (tests).
-void use_script(std::vector<script_step> steps);
+void use_script(const std::vector<script_step>& steps);
 // Parses `text` and makes it the script the keyboard runs, seed and all (load_script, the page's
 // address); on a fault answers false with one line as load_script's, `name` for the file.
 bool use_script_text(std::string text, const std::string& name, std::string& error);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -95,7 +96,7 @@ void redraw(clock_type::time_point now) {
     if (done > 0 && elapsed_s >= 0.5) {
         const double left_s =
             elapsed_s * static_cast<double>(total - done) / static_cast<double>(done);
-        line += ", " + duration(static_cast<long>(left_s + 0.5)) + " left";
+        line += ", " + duration(std::lround(left_s)) + " left";
     }
     draw(line);
 }

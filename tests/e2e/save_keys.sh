@@ -3,7 +3,9 @@
 # --save-keys: a run's keys saved and replayed. A run on every screen (the menu, the about box,
 # the dialog with a value refused and one accepted, the animation with d and t, Pause, a second
 # run, "Kraj"), seeded from the clock, saved; its script alone repeats it: the same statistics,
-# trace and film, byte for byte, and the same script saved again. A saved script cut at every
+# trace and film, byte for byte, and the same script saved again. The molecule t marks may leave
+# the box within a frame, whichever seed the clock gave, so the same tour also runs with a fixed
+# seed whose trace holds its path, and that trace too is replayed byte for byte. A saved script cut at every
 # byte, or with its pace word in the wrong place, is refused with one line and status 2 or
 # replays the part that is whole; never a crash. The file is checked at start like every other
 # and whole after SIGTERM.
@@ -31,7 +33,15 @@ grep -q '^seed [0-9]' first/saved.keys || { echo "no seed word in the saved scri
 for f in st.csv tr.csv film.gif saved.keys; do
   cmp -s "first/$f" "replay/$f" || { echo "the replay's $f differs from the run's"; fail=1; }
 done
-[ "$(wc -l <first/tr.csv)" -gt 1 ] || { echo "the trace is empty: t was not taken"; fail=1; }
+# Both t's taken, whatever the seed: the saved script holds every key the program took.
+[ "$(grep -c '^\(wait [0-9]* \)\?t$' first/saved.keys)" -eq 2 ] ||
+  { echo "the saved script does not hold the two t's"; fail=1; }
+mkdir -p seeded seeded/replay
+(cd seeded && timeout 60 "$brownian" --headless --keys ../tour.keys --seed 7 --save-keys saved.keys --trace tr.csv &&
+  cd replay && timeout 60 "$brownian" --headless --keys ../saved.keys --trace tr.csv) ||
+  { echo "the seeded run or its replay failed"; fail=1; }
+[ "$(wc -l <seeded/tr.csv)" -gt 50 ] || { echo "seed 7's trace is too short: t was not taken"; fail=1; }
+cmp -s seeded/tr.csv seeded/replay/tr.csv || { echo "seed 7's replayed trace differs"; fail=1; }
 # --seed on the command line overrides the script's seed word.
 seed=$(sed -n 's/^seed //p' first/saved.keys | head -n1)
 (cd again && timeout 60 "$brownian" --headless --keys ../first/saved.keys --seed $(((seed + 1) % 65536)) --stats st.csv)
