@@ -726,17 +726,19 @@ done_case
 
 case_name="--save-keys without --seed: each pass seeded from the clock, as unrecorded, and kept"
 setup
-printf 'right right enter wait 100000 esc right right enter wait 300 esc\n' >two.keys
-started=$(date +%s%N)
-run 0 "" "$brownian" --headless --fps 0 --keys two.keys --save-keys s.keys --stats s.csv
-took=$((($(date +%s%N) - started) / 1000000))
-if [ "$took" -ge 1200 ]; then
-  # The second pass began a second later at least: another seed from the clock, kept there.
-  awk '/^seed/ { n++ } /esc/ && !e { e = NR } /^seed/ && e && NR > e { later = 1 } END { exit !(n >= 2 && later) }' s.keys ||
-    { echo "$case_name: no seed word where the second pass began:"; head -12 s.keys; fail=1; }
-else
-  echo "$case_name: (the first pass took $took ms, too short for the clock to move)"
-fi
+# The first pass's statistics go through a FIFO whose reader waits a second and a half: the
+# clock has moved on when the second pass begins.
+sed 's/wait 3000 esc/wait 3000 esc right right enter wait 300 esc/' few.keys >two.keys
+mkfifo p
+exec 3<>p # a writer for a moment, so that the reader's open returns at once
+(exec 3>&- <p; sleep 1.5; exec cat >s.csv) &
+reader=$!
+for _ in $(seq 100); do [ "$(readlink "/proc/$reader/fd/0")" = "$PWD/p" ] && break; sleep 0.02; done
+exec 3>&-
+run 0 "" "$brownian" --headless --fps 0 --keys two.keys --save-keys s.keys --stats p
+wait "$reader"
+awk '/^seed/ { n++ } /esc/ && !e { e = NR } /^seed/ && e && NR > e { later = 1 } END { exit !(n >= 2 && later) }' s.keys ||
+  { echo "$case_name: no seed word where the second pass began:"; head -12 s.keys; fail=1; }
 run 0 "" "$brownian" --headless --keys s.keys --stats again.csv
 cmp -s s.csv again.csv || { echo "$case_name: the replay's statistics differ"; fail=1; }
 done_case
