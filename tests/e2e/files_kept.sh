@@ -219,6 +219,17 @@ run 2 "^brownian: --record: a headless film needs a pace" "$brownian" --headless
   --keys c.keys --record film.gif
 same film.gif 'old film\n'
 done_case
+# A key script recorded at --fps 0 carries that pace: the line names the script's word and
+# the option that gives a pace, not an --fps the user never typed.
+case_name="--headless --keys (fps 0) --record film.gif"
+setup
+printf 'old film\n' >film.gif
+{ echo "fps 0"; cat c.keys; } >pace0.keys
+run 2 "^brownian: --record: a headless film needs a pace, and the key script's fps 0 has none \\(--fps 70" \
+  "$brownian" --headless --keys pace0.keys --record film.gif
+same film.gif 'old film\n'
+run 0 "" "$brownian" --headless --fps 70 --keys pace0.keys --record film.gif
+done_case
 
 # ---- 9. a torn CSV line on a full disk is cut back ------------------------------------------
 if [ "$root" -eq 1 ]; then
