@@ -33,8 +33,10 @@ void open_standard_streams() {
 
 int main(int argc, char** argv) {
     open_standard_streams();
-    // A reader that goes away (a pipe closed) is lost output like any other, not an end.
+    // A reader that goes away (a pipe closed) or a file-size limit reached (ulimit -f) is lost
+    // output of that one file like any other, not an end: the other files are finished.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const host::parse_result r = host::parse_options(argc, argv, host::output_rows());
     if (r.action == host::parse_result::done) {
         std::fputs(r.message.c_str(), stdout);
@@ -54,8 +56,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }
-    use_language(find_language(r.opts.lang));
-    host::start(r.opts);
+    host::options opts = r.opts;
+    host::take_script_pace(opts);
+    use_language(find_language(opts.lang));
+    host::start(opts);
     program_main();
     quit(0);
 }

@@ -205,6 +205,7 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         }
         return false;
     }
+    host::take_script_pace(opts);
     const std::size_t pictures = host::script_outputs().size();
     if (pictures > most_pictures) {
         error = filled("page.refuse_pictures",
