@@ -13,6 +13,7 @@ const page = {
   pageKeys: "readonly", pageLayout: "readonly", pageLive: "readonly", pageTurns: "readonly",
   pageView: "readonly", pageWebgl: "readonly", pageWords: "readonly",
   Module: "readonly", HEAPU8: "readonly", HEAPU16: "readonly", HEAP32: "readonly",
+  HEAPU32: "readonly",
   Asyncify: "readonly",
   UTF8ToString: "readonly", stringToUTF8: "readonly", mergeInto: "readonly",
   LibraryManager: "readonly", _brownian_view_area: "readonly", _brownian_kept_keys: "readonly",
