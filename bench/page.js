@@ -10,9 +10,11 @@
 // median of the rounds with their range.
 //
 // Usage: node bench/page.js PAGE.html [BEFORE.html] [--rounds N] [--seconds S] [--query Q]
+//                           [--size NAME]
 //   --rounds N    rounds, each page once at each size (default 5)
 //   --seconds S   the time the CPU is measured over, each time (default 3)
 //   --query Q     more of the address for both pages (&draw=webgl, for instance)
+//   --size NAME   only the sizes whose names hold NAME (1366, 1920, phone)
 "use strict";
 const cp = require("child_process");
 const fs = require("fs");
@@ -32,7 +34,7 @@ function fail(line) {
 }
 
 const pages = [];
-const chosen = { rounds: 5, seconds: 3, query: "" };
+const chosen = { rounds: 5, seconds: 3, query: "", size: "" };
 const args = process.argv.slice(2);
 for (let n = 0; n < args.length; ++n) {
   const a = args[n];
@@ -51,6 +53,9 @@ for (let n = 0; n < args.length; ++n) {
   } else if (a === "--query") {
     if (n + 1 >= args.length) fail("--query needs a value");
     chosen.query = args[++n];
+  } else if (a === "--size") {
+    if (n + 1 >= args.length) fail("--size needs a value");
+    chosen.size = args[++n];
   } else if (a.startsWith("--")) {
     fail(`no option ${a}`);
   } else {
@@ -64,7 +69,8 @@ const sizes = [
   { name: "1366 x 768", viewport: { width: 1366, height: 768 } },
   { name: "1920 x 1080", viewport: { width: 1920, height: 1080 } },
   { name: "phone 390 x 844 at 3x", viewport: { width: 390, height: 844, deviceScaleFactor: 3 } },
-];
+].filter((s) => s.name.includes(chosen.size));
+if (sizes.length === 0) fail(`no size's name holds ${chosen.size}`);
 // Seed 7: the dialog, 100 molecules, the animation (the panel on).
 const keys = "right enter enter \"100\" enter esc right enter";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
