@@ -19,6 +19,7 @@ namespace display {
 struct box {
     int left = 0, top = 0, right = -1, bottom = -1;
     constexpr bool empty() const { return right < left || bottom < top; }
+    friend constexpr bool operator==(const box&, const box&) = default;
 };
 
 inline constexpr int tile_h = 16;
