@@ -298,9 +298,9 @@ void draw_view(const changed_rows* changed) {
     }
     if (view_drawer == 2) {
         // A new frame's palette indices go to WebGL whole. The boxes that changed, each a texture
-        // upload of its own, cost about as much at 70 frames a second through SwiftShader's
-        // WebGL and more as fast as it goes (5.8 to 7.0 ms a frame at 100 molecules where whole
-        // costs 3.5 to 5.0): a hundred calls a frame where one does.
+        // upload of its own, cost SwiftShader's WebGL more (bench/page.js with &draw=webgl, 100
+        // molecules: the main thread 7.7 ms a frame against 7.1 whole at 1366 x 768, 12.9 against
+        // 10.9 at 1920 x 1080, 11.5 against 10.3 on a phone): some ninety calls where one does.
         if (brownian_gl_draw(changed || !gl_ok ? shown_page : nullptr, colours)) {
             gl_ok = true;
             wide_ok = false;
