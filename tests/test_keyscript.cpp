@@ -47,6 +47,8 @@ TEST(keyscript_test, WordsBecomeBiosWords) {
         {"right# a comment\n  # another\tline\nenter", {0x4D00, 0x1C0D}},
         {"key 1c0d key 2004 key 0000 key FFFF", {0x1C0D, 0x2004, 0x0000, 0xFFFF}},
         {"seed 7 d", {0x2064}},
+        {"seed 7 look contrast d", {0x2064}},
+        {"look default # the program's own\nd", {0x2064}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -109,6 +111,10 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
         {"seed 65536", 1, "65536"},
         {"right\nseed 5", 2, "seed"}, // the seed comes first or not at all
         {"seed 5 seed 6", 1, "seed"},
+        {"look", 1, "look"},
+        {"look bright", 1, "bright"},
+        {"look \"contrast\"", 1, "contrast"},
+        {"right\nlook contrast", 2, "look"}, // the look comes before the keys
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -208,6 +214,7 @@ TEST_F(script_run_test, TextsAndNamesAreTakenFromTheScriptsText) {
         "\xEF\xBB\xBFseed 9 \"ab\" shot \"a b.png\" picture p#x\n\"\"c", "t.keys", error))
         << error;
     EXPECT_EQ(host::script_seed(), 9);
+    EXPECT_EQ(host::script_look(), "");
     const std::vector<host::script_output> files = host::script_outputs();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].path, "a b.png");

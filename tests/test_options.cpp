@@ -65,6 +65,11 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
     EXPECT_EQ(r.opts.lang, "sr");
+    EXPECT_EQ(r.opts.look, "");
+    r = parse({"--look", "contrast"});
+    EXPECT_EQ(r.opts.look, "contrast");
+    r = parse({"--look=contrast", "--look=default"});
+    EXPECT_EQ(r.opts.look, "default");
 }
 
 TEST(options_test, FaultsAreOneLineNamingTheWord) {
@@ -100,6 +105,8 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--lang=EN"}, "'EN'"},
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
+        {{"--look", "bright"}, "'bright'"},
+        {{"--look"}, "'--look'"},
         {{"--trace"}, "'--trace'"},
         {{"--describe"}, "'--describe'"},
     };
@@ -117,7 +124,7 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name :
          {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen", "--record-frames",
-          "--raw-pictures", "--lang", "--help", "--version"}) {
+          "--raw-pictures", "--lang", "--look", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

@@ -2,6 +2,8 @@
 // --describe FILE: the blocks of describe.cpp, each with one write.
 #include "files/describe.h"
 #include "files/output.h"
+#include "pc/graphics.h"
+#include "state/texts.h"
 
 namespace files {
 
@@ -12,7 +14,11 @@ line_file described{"description", false, false, {}};
 } // namespace
 
 bool describe_open(const std::string& path, std::string& error) {
-    return line_file_open(described, path, "", error);
+    const std::string header =
+        std::string("# brownian: what the screen says, a block each time it changes (language ") +
+        (screen_language == language::en ? "en" : "sr") + ", look " +
+        (pc::current_look() == pc::look::contrast ? "contrast" : "default") + ")\n\n";
+    return line_file_open(described, path, header.c_str(), error);
 }
 
 void describe_put(const std::string& block) {

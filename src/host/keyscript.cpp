@@ -173,11 +173,13 @@ constexpr std::uint32_t number(std::uint32_t s) {
 }
 } // namespace step
 
-// A script as it is run: its text and its steps, and the seed word's number (-1 without one).
+// A script as it is run: its text and its steps, the seed word's number (-1 without one) and the
+// look word's look (empty without one).
 struct compiled {
     std::string text;
     std::vector<std::uint32_t> steps;
     int seed = -1;
+    std::string look;
 };
 
 // The quoted text or file name that begins at `at` in the script's text: a quoted one (after its
@@ -198,6 +200,7 @@ std::uint16_t key_word(const native_key& k) { return pc::bios_word(k); }
 bool compile(std::string_view full, compiled& out, script_error& error) {
     out.steps.clear();
     out.seed = -1;
+    out.look.clear();
     // Each step takes a word of at least one byte and a separator, or a quoted text.
     out.steps.reserve(full.size() / 2 + 1);
     std::string_view text = full;
@@ -223,6 +226,24 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
                 }
             }
             if (!t.text.empty()) out.steps.push_back(step::text | offset(t.text));
+            continue;
+        }
+        if (t.text == "look") {
+            // The look says how the whole run is shown: it comes before the first key.
+            words::word arg;
+            const words::result got_arg = in.next(arg, error);
+            if (got_arg == words::fault) return false;
+            if (!out.steps.empty()) {
+                error = {t.line, "look", "must come before the script's keys"};
+                return false;
+            }
+            if (got_arg == words::none || arg.quoted ||
+                (arg.text != "default" && arg.text != "contrast")) {
+                if (got_arg == words::none) arg = t;
+                error = {arg.line, std::string(arg.text), "is not a look (default or contrast)"};
+                return false;
+            }
+            out.look = std::string(arg.text);
             continue;
         }
         if (t.text == "seed" || t.text == "key") {
@@ -431,6 +452,8 @@ bool use_script_text(std::string text, const std::string& name, std::string& err
 }
 
 int script_seed() { return script.script.seed; }
+
+const std::string& script_look() { return script.script.look; }
 
 std::string script_word(std::uint16_t word) {
     for (const named_key& nk : named_keys) {

@@ -18,6 +18,8 @@
 //   quit                                                end the program at once
 //   seed N                                              the run's seed (first word only), as
 //                                                       --seed gives it; --seed overrides it
+//   look default|contrast                               the run's colours (before any key), as
+//                                                       --look gives them; --look overrides it
 #pragma once
 
 #include <cstdint>
@@ -72,6 +74,8 @@ void use_script(std::vector<script_step> steps);
 bool use_script_text(std::string text, const std::string& name, std::string& error);
 // The seed word of the script the keyboard runs; -1 without one.
 int script_seed();
+// The look word of the script the keyboard runs ("default", "contrast"); empty without one.
+const std::string& script_look();
 // The word a script types `word` with: the key's name, its character, or key HHHH.
 std::string script_word(std::uint16_t word);
 

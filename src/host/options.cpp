@@ -30,6 +30,8 @@ constexpr const char* help_end =
     "  --raw-pictures      films and F12 screenshots of the 640 x 350 page as it is, not\n"
     "                      at the monitor's 4:3 (640 x 480)\n"
     "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
+    "  --look LOOK         the colours: default (the program's own) or contrast (the grey\n"
+    "                      under every text nearly white: each text at least 4.5:1)\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
 // Where the words of an option begin in --help.
@@ -76,6 +78,7 @@ struct word_option {
 
 constexpr word_option words[] = {
     {"--lang", {"sr", "en"}, &options::lang},
+    {"--look", {"default", "contrast"}, &options::look},
 };
 
 constexpr path_option paths[] = {

@@ -32,6 +32,53 @@ const screen_texts english = {
     {"Vav=", " Ek=", "  T="},
 };
 
+const spoken_texts serbian_spoken = {
+    "izabrano: %s",
+    "dugme: %s",
+    "unos: %s",
+    "unos za %s",
+    "obrisano %s",
+    "Pauza: sledeci taster nastavlja",
+    "Nastavlja se",
+    "Panel sakriven",
+    "Oznacen molekul: %s",
+    "Nijedan molekul nije oznacen",
+    {"%d molekul", "%d molekula", "%d molekula"},
+    "Oznacen je jedan: %s",
+    "Nijedan nije oznacen",
+    {"levo", "u sredini", "desno"},
+    {"daleko", "blizu"},
+    "krece se %s",
+    {"desno", "levo", "dole", "gore", "ka vama", "od vas"},
+    " i ",
+    "stoji",
+};
+
+const spoken_texts english_spoken = {
+    "highlighted: %s",
+    "button: %s",
+    "entry field: %s",
+    "entry field for %s",
+    "removed %s",
+    "Paused: the next key continues",
+    "Going on",
+    "Panel hidden",
+    "Molecule marked: %s",
+    "No molecule marked",
+    {"%d molecule", "%d molecules", "%d molecules"},
+    "One is marked: %s",
+    "None is marked",
+    {"left", "in the middle", "right"},
+    {"far", "near"},
+    "moving %s",
+    {"right", "left", "down", "up", "towards you", "away from you"},
+    " and ",
+    "standing still",
+};
+
 } // namespace
 
 const screen_texts& texts_of(language l) { return l == language::en ? english : serbian; }
+const spoken_texts& spoken_of(language l) {
+    return l == language::en ? english_spoken : serbian_spoken;
+}

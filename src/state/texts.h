@@ -28,8 +28,39 @@ struct screen_texts {
     const char* panel[3];
 };
 
+// The words --describe and the page's live region add to what the screens show, and those that
+// describe the gas; each a whole phrase, none padded.
+struct spoken_texts {
+    const char* highlighted; // before the highlighted item or row when a screen appears: "%s"
+    const char* button;      // before the about box's one button: "%s"
+    const char* entry;       // before the digits of the entry field: "%s"
+    const char* entry_open;  // the entry field opened for the row named "%s"
+    const char* removed;     // the digit "%s" removed from the entry field
+    const char* paused;      // Pause holds the program
+    const char* going_on;    // the key after Pause let it go on
+    const char* panel_hidden;
+    const char* marked;   // t marked a molecule: "%s", where it is and where it goes
+    const char* unmarked; // no molecule is marked any more
+    // The gas described (F9): "%d" molecules (the one, two to four and other counts), one of
+    // them marked ("%s" where it is and where it goes) or none, then the panel's values ("%s").
+    const char* molecules[3];
+    const char* one_marked;
+    const char* none_marked;
+    // Where a molecule is: its third of the width, its half of the depth, and its way, each of
+    // its velocity's directions at least half as fast as its fastest ("%s"), or standing still.
+    const char* across[3]; // left, middle, right
+    const char* depth[2];  // far, near
+    const char* moving;    // "moving %s"
+    const char* ways[6];   // right, left, down, up, towards the viewer, away from the viewer
+    const char* and_word;  // between two ways: " and "
+    const char* still;
+};
+
 // The texts of one language.
 const screen_texts& texts_of(language l);
+const spoken_texts& spoken_of(language l);
 // The texts of the screens, in screen_language. Called by the menu, the about box, the dialog and
 // the panel each time they draw a text.
 inline const screen_texts& texts() { return texts_of(screen_language); }
+// The spoken words, in screen_language. Called by --describe and the live region.
+inline const spoken_texts& spoken() { return spoken_of(screen_language); }
