@@ -438,17 +438,6 @@ std::string output_fault(const output& out, int code) {
     return "writing " + out.name + ": " + std::strerror(code);
 }
 
-bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error) {
-    f.open = false;
-    f.recorded = false;
-    if (!output_open(f.out, path, error)) return false;
-    f.open = true;
-    line_file_put(f, header, std::strlen(header));
-    return true;
-}
-
-void line_file_frame(line_file& f) { f.recorded = true; }
-
 void line_file_put(line_file& f, const char* line, std::size_t size) {
     if (!f.open || output_write(f.out, line, size)) return;
     // A regular file written directly (standard output sent to a file) ends with its last
