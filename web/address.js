@@ -1,28 +1,37 @@
 // SPDX-License-Identifier: MIT
-// The run the page starts: its address's parameters (or, where the address has none, those a
-// saved page carries inside it), the page's language, the program's arguments, and the
-// parameters of a link that repeats a run.
+// The run the page starts: its address's parameters (or those a saved page carries inside it),
+// the page's language, the program's arguments, and the parameters of a link that repeats a run.
 /* exported pageAddress */
 const pageAddress = (function () {
-  // The run's parameters: the address's (`search`, "?seed=7..."), else the ones a saved page
-  // carries (`carried`, "seed=7...", or null).
+  // The run's parameters: the address's (`search`, "?seed=7..."); for a saved page, the run it
+  // carries (`carried`, "seed=7...", or null) with those of the address's parts it does not
+  // name (?draw=canvas), unless the address has a run of its own (keys=).
   function runParameters(search, carried) {
-    return new URLSearchParams(search || (carried ? "?" + carried : ""));
+    const asked = new URLSearchParams(search || "");
+    if (!carried || asked.has("keys")) return asked;
+    const run = new URLSearchParams(carried);
+    asked.forEach(function (value, name) {
+      if (!run.has(name)) run.append(name, value);
+    });
+    return run;
   }
 
-  // The page's language: `asked` (?lang=) where it names one, else the browser's first
-  // language `first`: Serbian in any script or region, English otherwise.
+  // The page's language: `asked` (?lang=) where it names one the page has, else the browser's
+  // first language `first`: Serbian in any script or region, English otherwise.
   function language(asked, first) {
     if (asked === "sr" || asked === "en") return asked;
     return /^sr(-|$)/i.test(first || "") ? "sr" : "en";
   }
 
-  // The program's arguments, name, value, name, value ...: every parameter of the run, and the
-  // page's language where the run names none.
+  // The program's arguments, name, value, name, value ...: every parameter of the run but the
+  // language, then the page's language `lang` (the one ?lang= names where the page has it). The
+  // program leaves alone the parts it does not take, and names a value it cannot use.
   function programArguments(params, lang) {
     const args = [];
-    params.forEach(function (value, name) { args.push(name, value); });
-    if (!params.has("lang")) args.push("lang", lang);
+    params.forEach(function (value, name) {
+      if (name !== "lang") args.push(name, value);
+    });
+    args.push("lang", lang);
     return args;
   }
 

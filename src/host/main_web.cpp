@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The web page's entry: the page's address as the command line (?seed=7&lang=en&keys=...), read by
 // the command line's own parser and the key scripts' own, the page's display, then the program.
-// The page hands the address's parameters over as the arguments name, value, name, value ...
+// The page hands the address's parameters over as the arguments name, value, name, value ... A
+// link passed on by a chat or a course platform carries parts of theirs (?fbclid=...): the page
+// leaves alone every part it does not take, and starts without a value it cannot use, which it
+// names under the picture; only keys that do not read stop the start, since the program would do
+// something else than the link says.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "display/display.h"
+#include "files/describe.h"
+#include "host/data_web.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
@@ -21,6 +28,9 @@
 extern "C" {
 // One line on the page in the program's place: the program does not start.
 void brownian_refuse(const char* line);
+// The address's part `name` has a value the page cannot use: the page names it under the
+// picture, and the program starts as if the part were not there.
+void brownian_bad_part(const char* name, const char* value);
 // The key script has run out: a test that drives the page knows from here on the keys are its
 // own.
 void brownian_keys_done();
@@ -28,26 +38,28 @@ void brownian_keys_done();
 void brownian_end();
 // One more frame of the animation (the page's count, which tests read).
 void brownian_count_frame();
-// "Save this run" may ask for the keys taken so far (brownian_kept_keys) from here on.
-void brownian_offer_kept_keys();
 // ?draw=canvas: the page's picture drawn by the processor even where WebGL2 is there;
 // ?draw=webgl: by WebGL2 even where it runs on the processor.
 void brownian_draw_with(const char* drawer);
+// Pause holds the program (on) or lets it go: the page shows so on the picture.
+void brownian_paused(bool on);
+// The run's look, for the page's switch: the high-contrast one (true) or the program's own.
+void brownian_look(bool contrast);
 }
 
 namespace {
 
-// The parameters the address may carry, the options they stand for and what a bad value is told
-// in plain words; keys is the key script itself.
+// The parameters the address may carry and the options they stand for; keys is the key script
+// itself, draw the page's own.
 struct parameter {
     std::string_view name;
     const char* option;
-    const char* when_bad;
 };
 constexpr parameter parameters[] = {
-    {"seed", "--seed", "The seed must be a whole number from 0 to 65535."},
-    {"fps", "--fps", "The pace, fps, must be a whole number of frames a second from 0 to 1000."},
-    {"lang", "--lang", "The language, lang, must be sr (Srpski) or en (English)."},
+    {"seed", "--seed"},
+    {"fps", "--fps"},
+    {"lang", "--lang"},
+    {"look", "--look"},
 };
 
 // The most pictures (shot, picture) an address's keys may save: each is a download, and the
@@ -55,10 +67,11 @@ constexpr parameter parameters[] = {
 constexpr std::size_t most_pictures = 20;
 
 // The address's parameters as options and a key script; false with one line in `error`, in plain
-// words.
+// words, where its keys do not read.
 bool read_address(int argc, char** argv, host::options& opts, std::string& error) {
     std::vector<std::string> words = {"brownian"};
     std::string script;
+    std::string unknown;
     for (int n = 1; n + 1 < argc; n += 2) {
         const std::string_view name = argv[n];
         const std::string value = argv[n + 1];
@@ -67,30 +80,30 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
             continue;
         }
         if (name == "draw") {
-            if (value != "webgl" && value != "canvas") {
-                error = "The drawing, draw, must be webgl (by WebGL2, wherever the browser has "
-                        "it) or canvas (by the processor).";
-                return false;
-            }
-            brownian_draw_with(value.c_str());
+            if (value == "webgl" || value == "canvas")
+                brownian_draw_with(value.c_str());
+            else
+                brownian_bad_part("draw", value.c_str());
             continue;
         }
         const parameter* p = nullptr;
         for (const parameter& q : parameters)
             if (q.name == name) p = &q;
         if (!p) {
-            error = "The address has a part the page does not know, '" + host::shown_word(name) +
-                    "': it takes seed, fps, lang, draw and keys.";
-            return false;
+            unknown += (unknown.empty() ? "'" : ", '") + host::shown_word(name) + "'";
+            continue;
         }
         const std::string word = std::string(p->option) + "=" + value;
         const char* alone[] = {"brownian", word.c_str()};
         if (host::parse_options(2, alone).action != host::parse_result::run) {
-            error = p->when_bad;
-            return false;
+            brownian_bad_part(std::string(name).c_str(), value.c_str());
+            continue;
         }
         words.push_back(word);
     }
+    if (!unknown.empty())
+        std::printf("brownian: the address's parts %s are not the page's: left alone\n",
+                    unknown.c_str());
     std::vector<const char*> args;
     for (const std::string& w : words)
         args.push_back(w.c_str());
@@ -123,17 +136,21 @@ pc::machine below;
 void look(pc::look_kind kind) {
     if (kind == pc::look_kind::frame) brownian_count_frame();
     below.look(kind);
+    host::data_after_look();
+}
+
+void paused(bool on) {
+    below.paused(on);
+    brownian_paused(on);
 }
 
 void keys_done() { brownian_keys_done(); }
 
 } // namespace
 
-// The keys kept so far, for the page (offer_kept_keys); valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* brownian_kept_keys() {
-    static std::string text;
-    text = host::kept_keys();
-    return text.c_str();
+// How often the live region says the panel's values again: every ms milliseconds, 0 never.
+extern "C" EMSCRIPTEN_KEEPALIVE void brownian_reading_every(int ms) {
+    files::describe_reading_every(ms > 0 ? static_cast<std::uint64_t>(ms) : 0);
 }
 
 int main(int argc, char** argv) {
@@ -145,14 +162,16 @@ int main(int argc, char** argv) {
     }
     screen_language = opts.lang == "en" ? language::en : language::sr;
     host::start_display(display::web, opts);
+    brownian_look((opts.look.empty() ? host::script_look() : opts.look) == "contrast");
     on_quit(brownian_end);
     below = host::runtime_machine();
     pc::machine marked = below;
     marked.look = look;
+    marked.paused = paused;
     pc::install(marked);
     host::on_keys_out(keys_done);
     host::keep_keys();
-    brownian_offer_kept_keys();
+    host::data_start(opts.frames_per_s > 0);
     program_main();
     quit(0);
 }

@@ -14,7 +14,7 @@ const page = {
   pageView: "readonly", pageWebgl: "readonly", pageWords: "readonly",
   Module: "readonly", HEAPU8: "readonly", HEAPU16: "readonly", Asyncify: "readonly",
   UTF8ToString: "readonly", stringToUTF8: "readonly", mergeInto: "readonly",
-  LibraryManager: "readonly", _brownian_view_area: "readonly", _brownian_kept_keys: "readonly",
+  LibraryManager: "readonly", _brownian_view_area: "readonly",
 };
 
 const faults = {

@@ -6,10 +6,24 @@ const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const address = require("../../../web/address.js");
 
-test("the run's parameters: the address's, else those a saved page carries", () => {
-  assert.equal(address.runParameters("?seed=7", "seed=9&keys=right").toString(), "seed=7");
-  assert.equal(address.runParameters("", "seed=9&keys=right").toString(), "seed=9&keys=right");
-  assert.equal(address.runParameters("", null).toString(), "");
+test("the run's parameters: the address's; a saved page's run whatever else the address has", () => {
+  const table = [
+    // [address, the run a saved page carries, the run's parameters]
+    ["?seed=7", null, "seed=7"],
+    ["", null, ""],
+    ["?fbclid=IwAR3x", null, "fbclid=IwAR3x"],
+    // a saved page: its run, and the address's parts it does not name
+    ["", "seed=9&keys=right", "seed=9&keys=right"],
+    ["?seed=7", "seed=9&keys=right", "seed=9&keys=right"],
+    ["?fbclid=IwAR3x&utm_source=classroom", "seed=9&keys=right",
+      "seed=9&keys=right&fbclid=IwAR3x&utm_source=classroom"],
+    ["?draw=canvas&lang=en", "seed=9&lang=sr&keys=right", "seed=9&lang=sr&keys=right&draw=canvas"],
+    // an address with keys of its own is a run of its own
+    ["?keys=left&seed=3", "seed=9&keys=right", "keys=left&seed=3"],
+    ["?keys=", "seed=9&keys=right", "keys="],
+  ];
+  for (const [search, carried, run] of table)
+    assert.equal(address.runParameters(search, carried).toString(), run, `${search}, ${carried}`);
 });
 
 test("the page's language: ?lang= where it names one, else the browser's first", () => {
@@ -22,11 +36,13 @@ test("the page's language: ?lang= where it names one, else the browser's first",
     assert.equal(address.language(asked, first), lang, `${asked}, ${first}`);
 });
 
-test("the program's arguments: every parameter in order, the language where none is named", () => {
+test("the program's arguments: every parameter in order, then the page's language", () => {
   const args = (q, lang) => address.programArguments(new URLSearchParams(q), lang);
   assert.deepEqual(args("seed=7&keys=right%20enter", "sr"),
     ["seed", "7", "keys", "right enter", "lang", "sr"]);
-  assert.deepEqual(args("lang=en&seed=7", "en"), ["lang", "en", "seed", "7"]);
+  assert.deepEqual(args("lang=en&seed=7", "en"), ["seed", "7", "lang", "en"]);
+  // a language the page does not have: the page's own instead; other parts as they came
+  assert.deepEqual(args("lang=de&fbclid=x", "sr"), ["fbclid", "x", "lang", "sr"]);
 });
 
 test("a run's link: its seed, pace, language and keys, the script's comments left out", () => {
