@@ -16,7 +16,7 @@ class gas_test : public ::testing::Test {
     void SetUp() override { reset_state(); }
     void TearDown() override {
         reset_state();
-        screen_language = language::sr;
+        use_language(program_language());
     }
     // n molecules, all at rest in the middle, the first one at (x, y, z) with velocity v.
     static void place(int n, double x, double y, double z, double vx, double vy, double vz) {
@@ -54,14 +54,14 @@ TEST_F(gas_test, TheMarkedMoleculesPlaceAndWay) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.en);
         place(30, r.x, 4350, r.z, r.vx, r.vy, r.vz);
-        screen_language = language::sr;
+        use_language(find_language("sr"));
         const std::string sr = files::describe_the_gas();
         EXPECT_EQ(sr.substr(0, sr.find(". V")),
-                  std::string("30 molekula. Oznacen je jedan: ") + r.sr);
-        screen_language = language::en;
+                  std::string("Broj molekula: 30. Oznacen je jedan: ") + r.sr);
+        use_language(find_language("en"));
         const std::string en = files::describe_the_gas();
         EXPECT_EQ(en.substr(0, en.find(". V")),
-                  std::string("30 molecules. One is marked: ") + r.en);
+                  std::string("Molecules: 30. One is marked: ") + r.en);
     }
 }
 
@@ -72,19 +72,18 @@ TEST_F(gas_test, HowManyNoneMarkedAndThePanelsValues) {
         const char* en;
     };
     const row rows[] = {
-        {2, "2 molekula", "2 molecules"},
-        {21, "21 molekul", "21 molecules"},
-        {11, "11 molekula", "11 molecules"},
-        {100, "100 molekula", "100 molecules"},
+        {2, "Broj molekula: 2", "Molecules: 2"},
+        {21, "Broj molekula: 21", "Molecules: 21"},
+        {100, "Broj molekula: 100", "Molecules: 100"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.n);
         place(r.n, 8000, 4350, 1250, 0, 0, 0);
         marked_molecule = -1;
-        screen_language = language::sr;
+        use_language(find_language("sr"));
         EXPECT_EQ(files::describe_the_gas().substr(0, std::string(r.sr).size() + 22),
                   std::string(r.sr) + ". Nijedan nije oznacen");
-        screen_language = language::en;
+        use_language(find_language("en"));
         EXPECT_EQ(files::describe_the_gas().substr(0, std::string(r.en).size() + 16),
                   std::string(r.en) + ". None is marked");
     }
@@ -92,9 +91,10 @@ TEST_F(gas_test, HowManyNoneMarkedAndThePanelsValues) {
     place(5, 8000, 4350, 1250, 0, 0, 0);
     brmol = 3;
     marked_molecule = 4; // not among those drawn
-    screen_language = language::en;
+    use_language(find_language("en"));
     // Every molecule at rest: a mean speed of 0, as the panel shows it.
-    EXPECT_EQ(files::describe_the_gas(), "3 molecules. None is marked. Vav= 0.00 Ek= 0.00 T= 0.00");
+    EXPECT_EQ(files::describe_the_gas(),
+              "Molecules: 3. None is marked. Vav= 0.00 Ek= 0.00 T= 0.00");
 }
 
 } // namespace

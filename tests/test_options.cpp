@@ -7,6 +7,7 @@
 
 #include "host/options.h"
 #include "host/outputs.h"
+#include "state/texts.h"
 
 namespace {
 
@@ -70,6 +71,13 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.look, "contrast");
     r = parse({"--look=contrast", "--look=default"});
     EXPECT_EQ(r.opts.look, "default");
+    // A code in any case, with _ for -, is the language's own code.
+    r = parse({"--lang", "SR_cyrl"});
+    EXPECT_EQ(r.opts.lang, "sr-Cyrl");
+    r = parse({"--lang=DE"});
+    EXPECT_EQ(r.opts.lang, "de");
+    r = parse({"--check-language", "de.po"});
+    EXPECT_EQ(r.opts.check_language, "de.po");
 }
 
 TEST(options_test, FaultsAreOneLineNamingTheWord) {
@@ -101,14 +109,17 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--stats="}, "''"},
         {{"--record", "a.gif", "--record-frames", "0"}, "'0'"},
         {{"--record-frames", "5"}, "'--record-frames'"}, // a bound of no film
-        {{"--lang", "fr"}, "'fr'"},
-        {{"--lang=EN"}, "'EN'"},
+        {{"--lang", "ja"}, "'ja'"},
+        // A region is not a language of the build: --lang names a catalogue exactly.
+        {{"--lang=de-AT"}, "'de-AT'"},
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
         {{"--look", "bright"}, "'bright'"},
         {{"--look"}, "'--look'"},
         {{"--trace"}, "'--trace'"},
         {{"--describe"}, "'--describe'"},
+        {{"--check-language"}, "'--check-language'"},
+        {{"--check-language", "de.po", "--headless"}, "'--check-language'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -117,6 +128,35 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         EXPECT_NE(p.message.find(r.word), std::string::npos) << p.message;
         EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
     }
+}
+
+// Arguments that come whole from outside (the page's address) may hold a NUL byte: a value
+// with one is refused, never taken up to it (7 for "7\0", a file "a" for "a\0b").
+TEST(options_test, AValueWithANulByteIsRefused) {
+    using namespace std::string_literals;
+    struct row {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const row rows[] = {
+        {{"--seed", "7\0"s}, "bad value '7\\0' for --seed"},
+        {{"--fps=70\0"s}, "bad value '70\\0' for --fps"},
+        {{"--lang", "en\0sr"s}, "bad value 'en\\0sr' for --lang"},
+        {{"--stats", "a\0b.csv"s}, "bad value 'a\\0b.csv' for --stats"},
+        {{"--seed\0"s, "7"}, "unknown option '--seed\\0'"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.said);
+        std::vector<std::string> args = {"brownian"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const host::parse_result p = host::parse_options(args, host::output_rows());
+        ASSERT_EQ(p.action, host::parse_result::bad);
+        EXPECT_NE(p.message.find(r.said), std::string::npos) << p.message;
+    }
+    const host::parse_result whole =
+        host::parse_options(std::vector<std::string>{"brownian", "--seed", "7"});
+    ASSERT_EQ(whole.action, host::parse_result::run);
+    EXPECT_EQ(whole.opts.seed, 7);
 }
 
 TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
@@ -139,15 +179,24 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
         EXPECT_EQ(page_help.find(std::string("\n  ") + r.option + " "), std::string::npos)
             << r.option;
     }
-    // The words of every option from one column on.
+    // The words of every option from one column on (the lines below one too long for it).
     std::size_t start = 0;
     for (std::size_t end; (end = help.message.find('\n', start)) != std::string::npos;
          start = end + 1) {
         const std::string line = help.message.substr(start, end - start);
-        if (!line.starts_with("  ")) continue;
+        if (!line.starts_with("  ") || line == "  --check-language FILE") continue;
         EXPECT_TRUE(line.size() > 22 && line[20] == ' ' && line[21] == ' ' && line[22] != ' ')
             << line;
     }
+    // Every language of the build, by its code and its own name; the message of a bad --lang
+    // names every code.
+    const host::parse_result bad = parse({"--lang", "xx"});
+    for (int l = 0; l < language_count(); ++l) {
+        const std::string item = std::string(language_code(l)) + " " + language_name(l);
+        EXPECT_NE(help.message.find(item), std::string::npos) << item;
+        EXPECT_NE(bad.message.find(language_code(l)), std::string::npos) << bad.message;
+    }
+    EXPECT_GE(language_count(), 12);
     const host::parse_result version = parse({"--version"});
     ASSERT_EQ(version.action, host::parse_result::done);
     EXPECT_EQ(version.message, "brownian " BROWNIAN_VERSION "\n");

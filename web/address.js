@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The run the page starts: its address's parameters (or those a saved page carries inside it),
-// the page's language, the program's arguments, and the parameters of a link that repeats a run.
+// the program's arguments, and the parameters of a link that repeats a run. The page's language is the program's choice (src/host/main_web.cpp).
 /* exported pageAddress */
 const pageAddress = (function () {
   // The run's parameters: the address's (`search`, "?seed=7..."); for a saved page, the run it
@@ -16,22 +16,14 @@ const pageAddress = (function () {
     return run;
   }
 
-  // The page's language: `asked` (?lang=) where it names one the page has, else the browser's
-  // first language `first`: Serbian in any script or region, English otherwise.
-  function language(asked, first) {
-    if (asked === "sr" || asked === "en") return asked;
-    return /^sr(-|$)/i.test(first || "") ? "sr" : "en";
-  }
-
-  // The program's arguments, name, value, name, value ...: every parameter of the run but the
-  // language, then the page's language `lang` (the one ?lang= names where the page has it). The
-  // program leaves alone the parts it does not take, and names a value it cannot use.
-  function programArguments(params, lang) {
+  // The program's arguments, name, value, name, value ...: every parameter of the run, then the
+  // browser's languages, most wanted first, among which the program finds the page's where the
+  // run names none. The program leaves alone the parts it does not take, and names a value it
+  // cannot use.
+  function programArguments(params, browserLanguages) {
     const args = [];
-    params.forEach(function (value, name) {
-      if (name !== "lang") args.push(name, value);
-    });
-    args.push("lang", lang);
+    params.forEach(function (value, name) { args.push(name, value); });
+    args.push("browser-languages", (browserLanguages || []).join(","));
     return args;
   }
 
@@ -55,6 +47,6 @@ const pageAddress = (function () {
     return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
   }
 
-  return { runParameters, language, programArguments, runQuery, attribute };
+  return { runParameters, programArguments, runQuery, attribute };
 })();
 if (typeof module === "object") module.exports = pageAddress;

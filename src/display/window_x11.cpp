@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <sys/socket.h>
 
 #include <string>
 
@@ -19,6 +20,8 @@ namespace {
 // exit, one line of ours and the program's exit path, which must not send the server anything.
 int x_server_gone(Display* d) {
     win.x.server_gone = true;
+    // Dropped for a second stop signal: the stop it asked for, its files finished.
+    if (win.x.dropped.load()) quit(0);
     fatal("the X server %s closed the window's connection or went away", XDisplayString(d));
 }
 
@@ -51,8 +54,10 @@ void catch_x_faults() { XSetErrorHandler(x_request_failed); }
 void watch_x_window(bool x11_driver) {
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
-    if (SDL_GetWindowWMInfo(win.window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(win.window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
         win.x.window = wm.info.x11.window;
+        win.x.fd.store(ConnectionNumber(wm.info.x11.display));
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (x11_driver) XSetIOErrorHandler(x_server_gone);
 }
@@ -62,6 +67,12 @@ void x_event(const SDL_SysWMmsg* m) {
     const XEvent& x = m->msg.x11.event;
     if (x.type == DestroyNotify && win.x.window != 0 && x.xdestroywindow.window == win.x.window)
         win.x.window_destroyed = true;
+}
+
+void drop_x() {
+    win.x.dropped.store(true);
+    const int fd = win.x.fd.load();
+    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
 void check_window() {

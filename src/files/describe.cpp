@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -114,20 +113,20 @@ std::vector<line> read_lines() {
     return lines;
 }
 
-// `format` with its one "%s" as `s`.
-std::string with(const char* format, const std::string& s) {
+// `format` with its one `mark` ("%s", "%d") as `s`.
+std::string with(const char* format, const std::string& s, const char* mark = "%s") {
     const std::string f = format;
-    const std::size_t at = f.find("%s");
+    const std::size_t at = f.find(mark);
     return at == std::string::npos ? f : f.substr(0, at) + s + f.substr(at + 2);
 }
 
 // A line as a screen shows it when it appears: the highlighted one marked, as the about box's
 // button where it has no label.
 std::string introduced(const line& l) {
-    if (l.entry) return with(spoken().entry, l.text);
+    if (l.entry) return tr(word::describe_entry) + l.text;
     if (!l.highlighted) return l.text;
     const bool labelled = l.text.find(':') != std::string::npos;
-    return with(labelled || l.strip ? spoken().highlighted : spoken().button, l.text);
+    return tr(labelled || l.strip ? word::describe_highlighted : word::describe_button) + l.text;
 }
 
 // The line with every number as "#": what stays while only the values change.
@@ -211,14 +210,14 @@ void changes(const parts& was, const parts& now, bool was_open, bool now_open,
              std::vector<std::string>& said) {
     if (now.bad_input && !was.bad_input) add(said, trimmed(texts().bad_input));
     if (now_open && !was_open && now.highlighted_view)
-        add(said, with(spoken().entry_open, label_of(now.highlighted_view->text)));
+        add(said, with(tr(word::describe_entry_open), label_of(now.highlighted_view->text)));
     // A digit typed or removed while the field stays open (closed, its digits go with it).
     const std::string typed = now.entry ? now.entry->text : "";
     const std::string before = was.entry ? was.entry->text : "";
     if (was_open && now_open && typed.size() == before.size() + 1 && typed.starts_with(before))
         add(said, typed.substr(before.size()));
     else if (was_open && now_open && before.size() == typed.size() + 1 && before.starts_with(typed))
-        add(said, with(spoken().removed, before.substr(typed.size())));
+        add(said, with(tr(word::describe_removed), before.substr(typed.size())));
     // The entry field or "Los unos" closed: back on the row.
     const bool back =
         (was_open && !now_open && !now.bad_input) || (was.bad_input && !now.bad_input);
@@ -260,48 +259,45 @@ std::string panel_words() {
 
 // Where molecule m is and where it goes: "left, near, moving right and up".
 std::string whereabouts(const molrec& m) {
-    const spoken_texts& w = spoken();
     const double span = xhi(m.z) - xlo(m.z);
     const double across = span > 0 ? (m.x - xlo(m.z)) / span : 0.5;
-    std::string s = w.across[across < 1.0 / 3 ? 0 : across > 2.0 / 3 ? 2 : 1];
+    std::string s = tr(across < 1.0 / 3   ? word::describe_left
+                       : across > 2.0 / 3 ? word::describe_right
+                                          : word::describe_middle);
     s += ", ";
-    s += w.depth[m.z >= zmax / 2.0 ? 1 : 0];
+    s += tr(m.z >= zmax / 2.0 ? word::describe_near : word::describe_far);
     s += ", ";
     const double v[3] = {m.vx, m.vy, m.vz};
     const double fastest = std::max({std::fabs(m.vx), std::fabs(m.vy), std::fabs(m.vz)});
-    if (!(fastest > 0)) return s + w.still;
-    std::string ways;
+    if (!(fastest > 0)) return s + tr(word::describe_still);
+    // x grows to the right, y downwards, z towards the viewer.
+    const word ways[3][2] = {{word::describe_to_right, word::describe_to_left},
+                             {word::describe_down, word::describe_up},
+                             {word::describe_towards, word::describe_away}};
+    std::string going;
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(v[k]) < fastest / 2) continue;
-        // x grows to the right, y downwards, z towards the viewer.
-        ways += (ways.empty() ? "" : w.and_word) + std::string(w.ways[2 * k + (v[k] > 0 ? 0 : 1)]);
+        if (!going.empty()) going += std::string(" ") + tr(word::describe_and) + " ";
+        going += tr(ways[k][v[k] > 0 ? 0 : 1]);
     }
-    return s + with(w.moving, ways);
-}
-
-// The form of a count of molecules: one, a few, many.
-int count_form(int n) {
-    if (screen_language == language::en) return n == 1 ? 0 : 2;
-    if (n % 10 == 1 && n % 100 != 11) return 0;
-    return n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14) ? 1 : 2;
+    return s + with(tr(word::describe_moving), going);
 }
 
 } // namespace
 
 std::string describe_the_gas() {
-    const spoken_texts& w = spoken();
     const int drawn = brm < brmol ? brm : brmol;
-    char count[64];
-    std::snprintf(count, sizeof count, w.molecules[count_form(drawn)], drawn);
-    std::string s = std::string(count) + ". ";
+    std::string s = with(tr(word::describe_molecules), std::to_string(drawn), "%d") + ". ";
     if (marked_molecule >= 0 && marked_molecule < drawn)
-        s += with(w.one_marked, whereabouts(molekul[marked_molecule]));
+        s += with(tr(word::describe_one_marked), whereabouts(molekul[marked_molecule]));
     else
-        s += w.none_marked;
+        s += tr(word::describe_none_marked);
     return s + ". " + panel_words();
 }
 
-void describe_pause(bool on) { waiting.push_back(on ? spoken().paused : spoken().going_on); }
+void describe_pause(bool on) {
+    waiting.push_back(tr(on ? word::describe_paused : word::describe_going_on));
+}
 
 void describe_gas() { waiting.push_back(describe_the_gas()); }
 
@@ -333,21 +329,21 @@ bool describe_due(std::uint64_t now_ms, bool animating, std::string& block) {
         }
     } else if (animating) {
         const line* panel = now.view.empty() ? nullptr : now.view.front();
-        if (panel && was.view.empty()) {
+        // The panel's values when it appears, and again at the reading pace while they change.
+        const bool due = panel && panel->text != last.panel_said && reading_every_ms > 0 &&
+                         now_ms - last.panel_ms >= reading_every_ms;
+        if (panel && (was.view.empty() || due))
             add(said, panel->text);
-        } else if (!panel && !was.view.empty()) {
-            add(said, spoken().panel_hidden);
-        } else if (panel && panel->text != last.panel_said && reading_every_ms > 0 &&
-                   now_ms - last.panel_ms >= reading_every_ms) {
-            add(said, panel->text);
-        }
+        else if (!panel && !was.view.empty())
+            add(said, tr(word::describe_panel_hidden));
         if (panel && std::find(said.begin(), said.end(), panel->text) != said.end()) {
             last.panel_said = panel->text;
             last.panel_ms = now_ms;
         }
         if (marked != last.marked)
-            add(said, marked ? with(spoken().marked, whereabouts(molekul[marked_molecule]))
-                             : std::string(spoken().unmarked));
+            add(said, marked
+                          ? with(tr(word::describe_marked), whereabouts(molekul[marked_molecule]))
+                          : std::string(tr(word::describe_unmarked)));
     } else {
         changes(was, now, last.field_open, field_open, said);
     }

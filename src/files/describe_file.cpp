@@ -10,13 +10,16 @@ namespace files {
 namespace {
 
 line_file described{"description", false, false, {}};
+// The file's first line, written with its first block (the line file keeps only its address).
+std::string header;
 
 } // namespace
 
 bool describe_open(const std::string& path, std::string& error) {
-    const std::string header =
+    const int language = current_language();
+    header =
         std::string("# brownian: what the screen says, a block each time it changes (language ") +
-        (screen_language == language::en ? "en" : "sr") + ", look " +
+        (language >= 0 ? language_code(language) : "und") + ", look " +
         (pc::current_look() == pc::look::contrast ? "contrast" : "default") + ")\n\n";
     return line_file_open(described, path, header.c_str(), error);
 }

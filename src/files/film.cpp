@@ -239,7 +239,9 @@ bool put_picture(const picture& p, std::uint64_t delay_cs,
     const bool written = output_write(film.out, film.bytes.data(), film.bytes.size());
     film.bytes.clear();
     if (written) return true;
-    lost(output_fault(film.out, film.out.error) + "; the film ends here");
+    // Said as it is: the film's part written stays where it went directly; a film that was to
+    // replace a file leaves that file as it was.
+    lost(output_fault(film.out, film.out.error) + output_given_up(film.out, "film"));
     output_abandon(film.out);
     film.open = false;
     return false;
@@ -256,9 +258,11 @@ void close_film() {
     gif_bytes trailer;
     gif_trailer(trailer);
     std::string why;
-    if (!output_write(film.out, trailer.data(), trailer.size()) || !output_finish(film.out, why)) {
-        if (why.empty()) why = output_fault(film.out, film.out.error);
+    if (!output_write(film.out, trailer.data(), trailer.size())) {
+        why = output_fault(film.out, film.out.error) + output_given_up(film.out, "film");
         output_abandon(film.out);
+        lost(why);
+    } else if (!output_finish(film.out, why)) {
         lost(why);
     }
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A file of lines (output.h), opened and marked as recorded the same way in the native program
-// and in the page; its lines are written by output.cpp's or memory_web.cpp's line_file_put.
-#include <cstring>
-
+// and in the page; its header and lines are written by output.cpp's or memory_web.cpp's
+// line_file_put.
 #include "files/output.h"
 
 namespace files {
@@ -10,9 +9,10 @@ namespace files {
 bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error) {
     f.open = false;
     f.recorded = false;
+    f.header = nullptr;
     if (!output_open(f.out, path, error)) return false;
     f.open = true;
-    line_file_put(f, header, std::strlen(header));
+    f.header = header;
     return true;
 }
 

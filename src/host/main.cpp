@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/check_language.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/outputs.h"
@@ -32,8 +33,10 @@ void open_standard_streams() {
 
 int main(int argc, char** argv) {
     open_standard_streams();
-    // A reader that goes away (a pipe closed) is lost output like any other, not an end.
+    // A reader that goes away (a pipe closed) or a file-size limit reached (ulimit -f) is lost
+    // output of that one file like any other, not an end: the other files are finished.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const host::parse_result r = host::parse_options(argc, argv, host::output_rows());
     if (r.action == host::parse_result::done) {
         std::fputs(r.message.c_str(), stdout);
@@ -47,13 +50,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", r.message.c_str());
         return 2;
     }
+    if (!r.opts.check_language.empty()) return host::check_language(r.opts.check_language);
     std::string error;
     if (!r.opts.keys.empty() && !host::load_script(r.opts.keys, error)) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }
-    screen_language = r.opts.lang == "en" ? language::en : language::sr;
-    host::start(r.opts);
+    host::options opts = r.opts;
+    host::take_script_pace(opts);
+    use_language(find_language(opts.lang));
+    host::start(opts);
     program_main();
     quit(0);
 }

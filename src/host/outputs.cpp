@@ -20,8 +20,11 @@ namespace {
 // at one time, and each would take the place of the one before.
 bool film_needs_a_pace(const options& opts, std::string& error) {
     if (!opts.headless || opts.frames_per_s != 0) return true;
-    error = "a headless film needs a pace, and --fps 0 has none (leave --fps out for 70 frames a "
-            "second)";
+    // The pace may be the key script's own (its `fps 0`), which only --fps N overrides.
+    error = opts.fps_named ? "a headless film needs a pace, and --fps 0 has none (leave --fps out "
+                             "for 70 frames a second)"
+                           : "a headless film needs a pace, and the key script's fps 0 has none "
+                             "(--fps 70 gives it one)";
     return false;
 }
 

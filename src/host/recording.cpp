@@ -16,7 +16,7 @@ namespace {
 
 struct key_record {
     bool on = false;
-    std::string text;
+    int first_seed = -1;       // the first pass's: the run's seed word
     long frames = 0;           // frames since the last key
     std::uint64_t mark_ms = 0; // when the last key or frame was
     bool framing = false;      // the last question was an animation frame's
@@ -97,19 +97,26 @@ pc::key_answer recorded(const pc::key_answer& a) {
         // The frames the key waited that no look of the page had: a replay waits them.
         replay_frames(replay, frames - record.frames, replay.asked == pc::look_kind::read);
         replay.read_waits = false;
-        if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
-        record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
-        record.text += '\n';
+        recording_key(frames, a.word, a.kind == pc::key_answer::pause);
         record.frames = 0;
     }
     record.mark_ms = display_ms();
     return a;
 }
 
+void recording_pass(int seed) {
+    if (!record.on) return;
+    // Each pass takes its seed where it begins, as it does unrecorded; the first is the run's.
+    if (record.first_seed < 0)
+        record.first_seed = seed;
+    else if (seed != record.first_seed)
+        recording_seed(seed);
+}
+
 void keep_keys() {
-    run_seed();
     record = key_record{};
     replay = replay_clock{};
+    recording_start();
     record.on = true;
     record.mark_ms = display_ms();
 }
@@ -122,16 +129,13 @@ std::string kept_keys() {
 }
 
 std::string kept_run(std::uint64_t& end_ms) {
-    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
-                       std::to_string(run_seed()) + "\n" +
-                       (contrast_now() ? "look contrast\n" : "") + record.text;
+    const int seed = record.first_seed >= 0 ? record.first_seed : run_seed();
     // The frames since the last key, counted once for the script and for its replay's end.
     const long frames = frames_since_key(false);
-    if (frames > 0) text += "wait " + std::to_string(frames) + "\n";
     replay_clock r = replay;
     replay_frames(r, frames - record.frames, r.asked == pc::look_kind::read);
     end_ms = r.now_ms;
-    return text;
+    return recording_script(seed, frames_per_s_now(), frames, contrast_now());
 }
 
 } // namespace host

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct window_state {
     struct x11_state {
         Window window = 0;        // the window as the X server knows it; 0 on another driver
         bool server_gone = false; // nothing may talk to the X server any more
+        // The connection to the X server, and whether another thread dropped it (drop_x).
+        std::atomic<int> fd{-1};
+        std::atomic<bool> dropped{false};
         // The window destroyed by another X client (xdotool windowclose, xkill of the window):
         // the program ends at its next turn, and requests that still name the window may fail.
         bool window_destroyed = false;
@@ -74,6 +78,10 @@ void catch_x_faults();
 void watch_x_window(bool x11_driver);
 // An X event SDL hands over as it is (the window destroyed by another client).
 void x_event(const SDL_SysWMmsg* m);
+// From another thread: the X server's connection shut, so that a request that waits on a server
+// that does not answer ends; Xlib then finds the connection broken, and the program ends as a
+// stop does.
+void drop_x();
 // The window lost from outside ends the program here, at a turn of its own, with its files
 // whole: never from inside Xlib's handlers, which may not call back into Xlib.
 void check_window();

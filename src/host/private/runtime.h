@@ -18,8 +18,8 @@ struct backend;
 namespace host {
 
 // runtime.cpp. The display open now (null before the start and once the quit path has closed
-// it), what the native program keeps of a run, the pace, and the seed of the run, taken from the
-// clock now when the run has none, and its look.
+// it), what the native program keeps of a run, the pace, and the seed of the run (--seed's or
+// the key script's), taken from the clock now when the run has none, and its look.
 const display::backend* display_now();
 const records& records_kept();
 int frames_per_s_now();
@@ -51,5 +51,7 @@ pc::key_answer recorded(const pc::key_answer& a);
 // goes on where a replay has the same frame.
 void recording_look(pc::look_kind kind);
 void recording_wait_frame();
+// A pass of the menu began with this seed (the low 16 bits the shell takes).
+void recording_pass(int seed);
 
 } // namespace host

@@ -51,8 +51,7 @@ async function address(t, browser) {
   // as if it were absent; only keys that do not read stop it. The browser's language is
   // Serbian: the page's, and the program's where the address names none it has.
   const seed = "The address's seed", sr = {
-    seed: "Seme \u201e", fps: "Tempo fps=\u201e", lang: "Stranica nema jezik \u201e",
-    draw: "draw=\u201e", look: "look=\u201e",
+    seed: "Seme \u201e", fps: "Tempo fps=\u201e", draw: "draw=\u201e", look: "look=\u201e",
   };
   const table = [
     // [query, the program's keys and options for its first screen, the lines under the picture]
@@ -60,14 +59,15 @@ async function address(t, browser) {
     ["?utm_source=classroom&utm_medium=email", { seed: null }, []],
     ["?seed=7&fbclid=IwAR3x&keys=right", { seed: 7, keys: ["right"] }, []],
     ["?gclid=x&seed=8&lang=en&ref=lms", { seed: 8, options: ["--lang", "en"] }, []],
-    ["?lang=de", { seed: null }, [sr.lang + "de\u201c: prikazuje srpski."]],
-    ["?lang=de&seed=7&keys=right", { seed: 7, keys: ["right"] }, [sr.lang]],
+    // a language the page has not: English, with its line beside the language's list
+    ["?lang=xx", { seed: null, options: ["--lang", "en"] }, []],
+    ["?lang=xx&seed=7&keys=right", { seed: 7, keys: ["right"], options: ["--lang", "en"] }, []],
     ["?fps=abc&seed=7", { seed: 7 }, [sr.fps + "abc\u201c"]],
     ["?seed=-1", { seed: null }, [sr.seed + "-1\u201c"]],
     ["?seed=70000&fps=2000", { seed: null }, [sr.seed + "70000", sr.fps + "2000"]],
     ["?draw=gl&seed=7", { seed: 7 }, [sr.draw + "gl"]],
     ["?look=bright&seed=7", { seed: 7 }, [sr.look + "bright"]],
-    ["?seed=" + "9".repeat(60), { seed: null }, [sr.seed + "9".repeat(40) + "\u2026"]],
+    ["?seed=" + "9".repeat(60), { seed: null }, [sr.seed + "9".repeat(40) + "...\u201c"]],
   ];
   for (const [query, run, lines] of table) {
     const page = await newPage(browser);
@@ -105,8 +105,10 @@ async function address(t, browser) {
     ["?keys=" + encodeURIComponent(Array(200).fill("shot a.png").join(" ")),
       "The keys may save at most 20 pictures, one a second; these save 200."],
   ];
+  // In an English reader's browser: the page's refusals in its other languages are the language
+  // test's.
   for (const [query, why] of refused) {
-    const page = await newPage(browser);
+    const page = await newPage(browser, { languages: ["en-US"] });
     await open(page, query);
     await sleep(300);
     const seen = await page.evaluate(() => ({

@@ -50,6 +50,41 @@ async function focus(t, browser) {
     "the keys again", back.every((id) => id === "screen"), back.join(" "));
   await buttons.close();
   for (const cross of [false, true]) await coursePage(t, browser, cross);
+  await phoneFrame(t, browser);
+}
+
+// The README's snippet on a phone (390 x 844), the keys on screen shown: its height holds the
+// picture and every key, none below the frame's foot nor beyond its side.
+async function phoneFrame(t, browser) {
+  const readme = fs.readFileSync(path.join(__dirname, "../../../README.md"), "utf8");
+  const snippet = /<iframe[\s\S]*?<\/iframe>/.exec(readme)[0];
+  const files = { "/brownian.html": fs.readFileSync(pagePath) };
+  const port = await serve(files);
+  files["/course.html"] = `<!doctype html><html lang="en"><title>a course page</title>
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<h1>Gases</h1>${snippet.replace(/src="[^"]*"/, 'src="brownian.html?seed=7"')}`;
+  const outer = await newPage(browser, { viewport: { width: 390, height: 844 } });
+  await outer.goto(`http://127.0.0.1:${port}/course.html`);
+  let frame = null;
+  for (let n = 0; n < 200 && !frame; ++n, await sleep(50))
+    frame = outer.frames().find((f) => f !== outer.mainFrame() && /brownian\.html/.test(f.url()));
+  await frame.waitForFunction(() => window.Module && Module.waits >= 1, { timeout: 20000 });
+  await frame.evaluate(() => {
+    const keys = document.getElementById("show-keys");
+    if (!keys.checked) keys.click();
+  });
+  await sleep(300);
+  const seen = await frame.evaluate(() => {
+    const w = window.innerWidth, h = window.innerHeight;
+    const out = [...document.querySelectorAll("#touch button, #view")].filter((b) => {
+      const r = b.getBoundingClientRect();
+      return r.top < 0 || r.left < 0 || r.bottom > h || r.right > w;
+    }).map((b) => b.dataset.key || b.id);
+    return { w, h, out, shown: !document.getElementById("touch").hidden };
+  });
+  await check(t, "the README's snippet on a phone: the picture and every key on screen inside " +
+    "the frame", seen.shown && seen.out.length === 0, JSON.stringify(seen));
+  await outer.close();
 }
 
 // The README's snippet in a course page, text above it and below, over http: the page in its

@@ -35,7 +35,9 @@ async function programKeys(t, browser) {
   await keys.click("#save-run");
   const script = await downloadedText("brownian-run.keys");
   const words = script ? script.replace(/#[^\n]*/g, "").trim().split(/\s+/) : [];
-  const kept = words.filter((w, i) => !/^[0-9]+$/.test(w) && w !== "wait" && !(i === 0 && w === "seed"));
+  // The run's own words (its seed and pace) and its waits: no key.
+  const kept = words.filter((w, i) => !/^[0-9]+$/.test(w) && w !== "wait" &&
+    !(i === 0 && w === "seed") && !(i === 2 && w === "fps"));
   await check(t, "Ctrl+R, Ctrl+L, Ctrl+F, Ctrl+D, Alt+Left, F5 and F11 on the picture: the browser's " +
     "alone, none taken by the program, the screen and the saved run without them",
   seen.stayed ? Object.values(seen.prevented).every((p) => p === false) && seen.taken === 0 &&

@@ -47,10 +47,11 @@ async function savedRun(t, browser) {
   });
   await check(t, "Save this run shows a link with the seed and the keys", link.startsWith(pageUrl + "?seed=") &&
     link.includes("&keys="), link);
-  const said = await page.evaluate(() => document.getElementById("notes").textContent);
+  const said = await page.evaluate(() => ({ line: document.getElementById("notes").textContent,
+    button: document.getElementById("save-page").textContent }));
   await check(t, "from a file the page says its link opens only where the page is on a web server, " +
-    "and points to Save as page", /samo gde je stranica na veb serveru/.test(said) &&
-    said.includes("Save as page"), said);
+    "and points to Save as page", /samo gde je stranica na veb serveru/.test(said.line) &&
+    said.line.includes("\u201e" + said.button + "\u201c"), JSON.stringify(said));
   const linked = await newPage(browser);
   await linked.goto(link);
   await linked.waitForFunction(() => document.body.dataset.keys === "done" &&

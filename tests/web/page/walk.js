@@ -140,7 +140,7 @@ async function keyboardSession(t, browser, { tapping = false, size = [390, 844],
       return p.hidden ? "" : p.textContent;
     });
     await check(t, `${how}: the title and the line on the picture while paused`,
-      await page.title() === "brownian - paused" && line === "Pauza: slede\u0107i taster nastavlja",
+      await page.title() === "brownian - paused" && line === "Pauza: sledeci taster nastavlja",
       `${await page.title()}, ${line}`);
     at(frame);
     lastWasKey = false;
