@@ -90,31 +90,15 @@ std::string output_fault(const output& out, int code) {
                           : std::string(std::strerror(code)));
 }
 
-namespace {
-
 // A line beyond the file's bound ends the file with its last whole line, and the page says so.
-void put_line(line_file& f, const char* line, std::size_t size) {
+void line_file_write(line_file& f, const char* line, std::size_t size) {
     if (!f.open || output_write(f.out, line, size)) return;
     f.open = false;
     memory_full(f.out.name);
 }
 
-// The header, once, before anything else the file holds.
-void put_header(line_file& f) {
-    const char* header = f.header;
-    f.header = nullptr;
-    if (header && *header) put_line(f, header, std::strlen(header));
-}
-
-} // namespace
-
-void line_file_put(line_file& f, const char* line, std::size_t size) {
-    put_header(f);
-    put_line(f, line, size);
-}
-
 void line_file_close(line_file& f) {
-    put_header(f);
+    line_file_header(f);
     if (!f.open) return;
     f.open = false;
     std::string why;
