@@ -48,6 +48,8 @@ TEST(keyscript_test, WordsBecomeBiosWords) {
         {"key 1c0d key 2004 key 0000 key FFFF", {0x1C0D, 0x2004, 0x0000, 0xFFFF}},
         {"seed 7 d", {0x2064}},
         {"fps 35 seed 7 d right seed 9 d", {0x2064, 0x4D00, 0x2064}},
+        {"seed 7 look contrast d", {0x2064}},
+        {"look default # the program's own\nd", {0x2064}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -112,6 +114,11 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
         {"fps 1001", 1, "1001"},
         {"fps 70 seed 1 fps 35", 1, "fps"},
         {"right\nfps 35", 2, "fps"}, // the pace is the whole run's
+        {"look", 1, "look"},
+        {"look bright", 1, "bright"},
+        {"look \"contrast\"", 1, "contrast"},
+        {"right\nlook contrast", 2, "look"}, // the look comes before the keys, once
+        {"look contrast look default", 1, "look"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -288,6 +295,7 @@ TEST_F(script_run_test, TextsAndNamesAreTakenFromTheScriptsText) {
         "\xEF\xBB\xBFseed 9 \"ab\" shot \"a b.png\" picture p#x\n\"\"c", "t.keys", error))
         << error;
     EXPECT_EQ(host::script_seed(), 9);
+    EXPECT_EQ(host::script_look(), "");
     const std::vector<host::script_output> files = host::script_outputs();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].path, "a b.png");

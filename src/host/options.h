@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line: which display, the key script, the seed, the window's pace and size, and
-// the films and data a run leaves behind, and the language of the screens.
+// the films and data a run leaves behind, the language of the screens and their look.
 #pragma once
 
 #include <span>
@@ -23,6 +23,9 @@ struct options {
     int record_frames = 0;     // 1..9999999 frames at most in the film; 0: no bound
     bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
     std::string lang = "sr"; // the words' language, a code of state/texts.h; "sr" the program's own
+    // The colours: "default" (the program's own) or "contrast" (every text at least 4.5:1);
+    // empty: the key script's look word, else the default.
+    std::string look;
     std::string check_language; // a catalogue to check on the screens (native); empty: none
     // The files the command line names, each with its row of the outputs table (outputs.h), in
     // the order of the table; "-" for standard output.

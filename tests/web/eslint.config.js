@@ -16,7 +16,7 @@ const page = {
   HEAPU32: "readonly",
   Asyncify: "readonly",
   UTF8ToString: "readonly", stringToUTF8: "readonly", mergeInto: "readonly",
-  LibraryManager: "readonly", _brownian_view_area: "readonly", _brownian_kept_keys: "readonly",
+  LibraryManager: "readonly", _brownian_view_area: "readonly",
   _brownian_screen_rgba: "readonly", _brownian_show_change: "readonly",
 };
 
