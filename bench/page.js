@@ -16,13 +16,13 @@
 //   --query Q     more of the address for both pages (&draw=webgl, for instance)
 //   --size NAME   only the sizes whose names hold NAME (1366, 1920, phone)
 "use strict";
-const cp = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { createRequire } = require("module");
 
 const puppeteer = createRequire(path.join(__dirname, "../tests/web/package.json"))(
   "puppeteer-core");
+const { cpuTicks, clockTicks } = require("../tests/web/cpu");
 
 const usage = fs.readFileSync(__filename, "utf8").split("\n")
   .filter((l) => l.startsWith("// Usage:") || l.startsWith("//   ")).map((l) => l.slice(3))
@@ -74,34 +74,6 @@ if (sizes.length === 0) fail(`no size's name holds ${chosen.size}`);
 // Seed 7: the dialog, 100 molecules, the animation (the panel on).
 const keys = "right enter enter \"100\" enter esc right enter";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const clockTicks = Number(cp.execFileSync("getconf", ["CLK_TCK"]).toString().trim());
-
-// The CPU ticks (user and system) of the browser's renderers and of its GPU process.
-function cpuTicks(browserPid) {
-  const parents = new Map(), ticks = new Map(), kinds = new Map();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^[0-9]+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "latin1");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "latin1");
-      if (cmdline.includes("--type=renderer")) kinds.set(Number(entry), "renderer");
-      if (cmdline.includes("--type=gpu-process")) kinds.set(Number(entry), "gpu");
-    } catch {
-      // a process that ended meanwhile
-    }
-  }
-  const out = { renderer: 0, gpu: 0 };
-  for (const [pid, t] of ticks) {
-    let p = pid;
-    while (p > 1 && p !== browserPid) p = parents.get(p) || 0;
-    if (p === browserPid && kinds.has(pid)) out[kinds.get(pid)] += t;
-  }
-  return out;
-}
-
 async function launch() {
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync"];

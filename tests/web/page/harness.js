@@ -14,6 +14,7 @@ const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const puppeteer = require("puppeteer-core");
 const { readPng, rgbOf } = require("../png");
+const { cpuTicks, clockTicks } = require("../cpu");
 
 const engine = process.env.BROWNIAN_WEB_ENGINE || "chromium";
 const pagePath = process.env.BROWNIAN_WEB_PAGE;
@@ -355,37 +356,6 @@ async function pageFrames(browser, count, dense = 0, every = 0, draw = "") {
 
 // ---- the CPU the browser takes, and the pace
 
-// The CPU ticks (user and system) of the browser's processes: its renderers, its GPU process,
-// and all of them.
-function cpuTicks(browserPid) {
-  let renderer = 0, gpu = 0, all = 0;
-  const parents = new Map(), ticks = new Map(), renderers = new Set(), gpus = new Set();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^[0-9]+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "latin1");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "latin1");
-      if (cmdline.includes("--type=renderer")) renderers.add(Number(entry));
-      if (cmdline.includes("--type=gpu-process")) gpus.add(Number(entry));
-    } catch {
-      // a process that ended meanwhile
-    }
-  }
-  for (const [pid, t] of ticks) {
-    let p = pid;
-    while (p > 1 && p !== browserPid) p = parents.get(p) || 0;
-    if (p !== browserPid) continue;
-    all += t;
-    if (renderers.has(pid)) renderer += t;
-    if (gpus.has(pid)) gpu += t;
-  }
-  return { renderer, gpu, all };
-}
-
-const clockTicks = Number(cp.execFileSync("getconf", ["CLK_TCK"]).toString().trim());
 
 // The share of one core the browser's renderers, its GPU process and all its processes take over
 // `ms`.
