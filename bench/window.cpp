@@ -50,7 +50,7 @@ void lookup(benchmark::State& state, const window_size& size, bool plain) {
     display::scaler s;
     display::scaler_for(s, v);
     std::vector<display::band> bands;
-    display::use_plain_scaling(plain);
+    display::use_scaling(plain ? display::scaling::plain : display::scaling::fastest);
     for (auto _ : state) {
         display::scale_page(s, page, palette,
                             pixels.data() + static_cast<std::ptrdiff_t>(v.y) * size.w + v.x, size.w,
@@ -58,7 +58,7 @@ void lookup(benchmark::State& state, const window_size& size, bool plain) {
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    display::use_plain_scaling(false);
+    display::use_scaling(display::scaling::fastest);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(v.w) * v.h * 4);
 }
 

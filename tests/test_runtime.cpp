@@ -143,7 +143,8 @@ const display::backend typing_display = {
 namespace presented {
 struct frame {
     const std::uint8_t* page = nullptr;
-    std::vector<int> rows; // the rows marked changed
+    std::vector<int> rows;             // the rows marked changed
+    std::vector<std::uint64_t> groups; // their groups of columns marked changed
     int first = 0, last = 0;
     std::vector<std::uint8_t> page_then; // what `page` held when it came
 };
@@ -160,7 +161,10 @@ std::vector<int> marked(const bool* row) {
 bool open(const display::setup&, std::string&) { return true; }
 void present(const std::uint8_t* page, const pc::rgb*, const display::changed_rows& c) {
     const std::size_t n = static_cast<std::size_t>(pc::screen_w) * pc::screen_h;
-    frames.push_back({page, marked(c.row), c.first, c.last, {page, page + n}});
+    std::vector<std::uint64_t> groups;
+    for (const int y : marked(c.row))
+        groups.push_back(c.groups[y]);
+    frames.push_back({page, marked(c.row), groups, c.first, c.last, {page, page + n}});
 }
 std::uint64_t ticks_ms() { return now_ms; }
 void sleep_ms(std::uint32_t ms) { now_ms += ms; }
@@ -172,20 +176,24 @@ void picture(const std::uint8_t*, const pc::rgb*, std::uint64_t, const bool* cha
 }
 } // namespace presented
 
-// Each step of the run below: what it does to the screen, and the rows the display and the film
-// are then handed (none: nothing is presented).
+// Each step of the run below: what it does to the screen, the rows the display and the film are
+// then handed (none: nothing is presented), and each row's groups of 16 columns that changed.
 struct look_step {
     const char* what;
     void (*change)();
     std::vector<int> rows;
+    std::vector<std::uint64_t> groups;
 };
 
-[[noreturn]] void present_each_change() {
+// With `groups` the display asks for the groups of columns too; without, it is handed none.
+[[noreturn]] void present_each_change(bool groups) {
     using presented::frames;
     host::use_script(fixtures::parsed("wait 1000"));
     host::options o;
     o.frames_per_s = 0;
-    host::start_display(presented::keeping_display, o);
+    display::backend keeping = presented::keeping_display;
+    keeping.groups = groups;
+    host::start_display(keeping, o);
     host::keep_records({nullptr, presented::filming, presented::picture});
     int driver = pc::VGA;
     int mode = pc::VGAMED;
@@ -193,27 +201,43 @@ struct look_step {
     std::vector<int> every(pc::screen_h);
     for (int y = 0; y < pc::screen_h; ++y)
         every[static_cast<std::size_t>(y)] = y;
+    const std::uint64_t all = display::changed_rows::every_group;
     const look_step steps[] = {
-        {"the first picture", [] {}, every},
-        {"nothing drawn", [] {}, {}},
-        {"a pixel in row 100", [] { pc::putpixel(10, 100, 14); }, {100}},
-        {"two rows apart", [] { pc::putpixel(3, 7, 4), pc::putpixel(600, 349, 4); }, {7, 349}},
+        {"the first picture", [] {}, every, std::vector<std::uint64_t>(every.size(), all)},
+        {"nothing drawn", [] {}, {}, {}},
+        {"a pixel in row 100", [] { pc::putpixel(10, 100, 14); }, {100}, {1}},
+        {"two rows apart",
+         [] { pc::putpixel(3, 7, 4), pc::putpixel(600, 349, 4); },
+         {7, 349},
+         {1, std::uint64_t{1} << 37}},
+        {"the last column of a group and the first of the next, the last of the row",
+         [] {
+             pc::putpixel(15, 50, 2);
+             pc::putpixel(16, 50, 2);
+             pc::putpixel(639, 50, 2);
+         },
+         {50},
+         {3 | std::uint64_t{1} << 39}},
+        {"a row across", [] { pc::setcolor(3), pc::line(0, 60, 639, 60); }, {60}, {all}},
         {"drawn on the hidden page",
          [] {
              pc::setactivepage(1);
              pc::bar(0, 0, 639, 349);
              pc::setactivepage(0);
          },
+         {},
          {}},
-        {"a colour no pixel shows", [] { pc::setrgbpalette(5, 255, 0, 0); }, {}},
+        {"a colour no pixel shows", [] { pc::setrgbpalette(5, 255, 0, 0); }, {}, {}},
+        // Other colours: the groups of columns that show them change.
         {"the colour of the pixel in row 100 and 349 (4)",
          [] { pc::setrgbpalette(4, 0, 255, 0); },
-         {7, 349}},
+         {7, 349},
+         {1, std::uint64_t{1} << 37}},
         // Entry 1 now shows black, as 0 does: a pixel of index 1 on black changes nothing shown,
         // but its row goes with the next picture, whose indices the display is given.
-        {"colour 1 as black", [] { pc::setrgbpalette(1, 0, 0, 0); }, {}},
-        {"a black pixel of index 1", [] { pc::putpixel(20, 200, 1); }, {}},
-        {"and a yellow one below", [] { pc::putpixel(20, 201, 14); }, {200, 201}},
+        {"colour 1 as black", [] { pc::setrgbpalette(1, 0, 0, 0); }, {}, {}},
+        {"a black pixel of index 1", [] { pc::putpixel(20, 200, 1); }, {}, {}},
+        {"and a yellow one below", [] { pc::putpixel(20, 201, 14); }, {200, 201}, {2, 2}},
     };
     for (const look_step& step : steps) {
         const std::size_t before = frames.size();
@@ -228,6 +252,8 @@ struct look_step {
         if (!shown) continue;
         const presented::frame& f = frames.back();
         if (f.rows != step.rows) fail("other rows marked");
+        if (f.groups != (groups ? step.groups : std::vector<std::uint64_t>(f.rows.size(), 0)))
+            fail("other groups of columns marked");
         if (f.first != step.rows.front() || f.last != step.rows.back()) fail("first, last");
         if (presented::filmed.size() != frames.size() || presented::filmed.back() != f.rows)
             fail("the film was told other rows");
@@ -240,7 +266,8 @@ struct look_step {
 }
 
 TEST_F(headless_test, EachChangeIsPresentedOnceWithItsRows) {
-    EXPECT_EXIT(present_each_change(), ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(present_each_change(true), ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(present_each_change(false), ::testing::ExitedWithCode(7), "");
 }
 
 // The run of the test below, ended by its status.

@@ -46,20 +46,31 @@ std::vector<rgb> random_palette(unsigned seed) {
 
 // The view drawn whole into a buffer of its own size.
 std::vector<rgb> drawn(const display::view& v, const std::vector<std::uint8_t>& page,
-                       const std::vector<rgb>& palette, bool plain) {
-    display::use_plain_scaling(plain);
+                       const std::vector<rgb>& palette,
+                       display::scaling how = display::scaling::fastest) {
+    display::use_scaling(how);
     display::scaler s;
     display::scaler_for(s, v);
     std::vector<rgb> out(static_cast<std::size_t>(v.w) * v.h, 0xDEADBEEF);
     std::vector<display::band> bands;
     display::scale_page(s, page.data(), palette.data(), out.data(), v.w, nullptr, bands);
-    display::use_plain_scaling(false);
+    display::use_scaling(display::scaling::fastest);
     EXPECT_EQ(bands.size(), 1u);
     if (!bands.empty()) {
         EXPECT_EQ(bands[0].first, 0);
         EXPECT_EQ(bands[0].count, v.h);
     }
     return out;
+}
+
+// Every way the lookups run: a pixel at a time, SSSE3 alone, and the fastest the processor has.
+constexpr display::scaling every_way[] = {display::scaling::plain, display::scaling::ssse3,
+                                          display::scaling::fastest};
+
+const char* way_name(display::scaling how) {
+    return how == display::scaling::plain   ? "plain"
+           : how == display::scaling::ssse3 ? "SSSE3"
+                                            : "fastest";
 }
 
 display::view at_origin(int w, int h) {
@@ -80,15 +91,15 @@ TEST(Scale, WholeNumberSizesAreThePageWithHardPixels) {
     // At 640 x 480, the picture a person saves.
     std::vector<rgb> picture(static_cast<std::size_t>(screen_w) * files::shown_h);
     files::stretch_rows(page_rgb.data(), picture.data());
-    for (const bool plain : {true, false})
-        EXPECT_EQ(drawn(at_origin(640, 480), page, palette, plain), picture);
+    for (const display::scaling how : every_way)
+        EXPECT_EQ(drawn(at_origin(640, 480), page, palette, how), picture) << way_name(how);
     // At k times that: each column k times, each row the page row under its centre.
     for (const int k : {1, 2, 3, 4, 5, 8}) {
         const display::view v = at_origin(640 * k, 480 * k);
         ASSERT_TRUE(v.exact());
-        for (const bool plain : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << "scale " << k << (plain ? " plain" : ""));
-            const auto out = drawn(v, page, palette, plain);
+        for (const display::scaling how : every_way) {
+            SCOPED_TRACE(::testing::Message() << "scale " << k << " " << way_name(how));
+            const auto out = drawn(v, page, palette, how);
             int wrong = 0;
             for (int y = 0; y < v.h; ++y)
                 for (int x = 0; x < v.w; ++x)
@@ -108,7 +119,9 @@ TEST(Scale, VectorisedLookupsMatchThePlainOne) {
     for (const auto& size : sizes) {
         SCOPED_TRACE(::testing::Message() << size[0] << " x " << size[1]);
         const display::view v = at_origin(size[0], size[1]);
-        EXPECT_EQ(drawn(v, page, palette, false), drawn(v, page, palette, true));
+        const auto plain = drawn(v, page, palette, display::scaling::plain);
+        EXPECT_EQ(drawn(v, page, palette, display::scaling::ssse3), plain);
+        EXPECT_EQ(drawn(v, page, palette, display::scaling::fastest), plain);
     }
 }
 
@@ -128,9 +141,9 @@ TEST(Scale, BetweenWholeSizesEveryPixelTheSameHardWidth) {
     const display::view v = display::fit_view(1920, 1080);
     ASSERT_EQ(v.whole, 2);
     ASSERT_FALSE(v.exact());
-    for (const bool plain : {true, false}) {
-        SCOPED_TRACE(plain ? "plain" : "vectorised");
-        const auto out = drawn(at_origin(1920, 1080), page, palette, plain);
+    for (const display::scaling how : every_way) {
+        SCOPED_TRACE(way_name(how));
+        const auto out = drawn(at_origin(1920, 1080), page, palette, how);
         // The lengths of the runs of black or white along a line of n screen pixels.
         auto runs_of = [&](auto pixel, int n, const char* what) {
             std::vector<int> runs;
@@ -229,13 +242,13 @@ TEST(Scale, TheBlendPassesItsTableOfCasesEveryWay) {
             next.push_back(c.next);
             want.push_back(c.blended);
         }
-    for (const bool plain : {true, false}) {
-        SCOPED_TRACE(plain ? "a pixel at a time" : "eight at a time");
-        display::use_plain_scaling(plain);
+    for (const display::scaling how : every_way) {
+        SCOPED_TRACE(way_name(how));
+        display::use_scaling(how);
         std::vector<rgb> out(a.size(), 0xDEADBEEF);
         display::blend_pixels(a.data(), b.data(), next.data(), static_cast<int>(a.size()),
                               out.data());
-        display::use_plain_scaling(false);
+        display::use_scaling(display::scaling::fastest);
         for (std::size_t i = 0; i < out.size(); ++i)
             EXPECT_EQ(out[i], want[i]) << cases[i % cases.size()].line;
     }
@@ -254,14 +267,14 @@ TEST(Scale, TheSpreadColumnsAreBlendedByTheSecondsWeight) {
     const display::view v = at_origin(1000, 750);
     const std::vector<display::sample> columns = display::spread(screen_w, v.whole, v.w);
     int blended = 0;
-    for (const bool plain : {true, false}) {
-        const auto out = drawn(v, page, palette, plain);
+    for (const display::scaling how : every_way) {
+        const auto out = drawn(v, page, palette, how);
         for (int x = 0; x < v.w; ++x) {
             const display::sample& c = columns[static_cast<std::size_t>(x)];
             const rgb first = palette[static_cast<std::size_t>(c.from % 16)];
             const rgb second = palette[static_cast<std::size_t>((c.from + 1) % 16)];
             EXPECT_EQ(out[static_cast<std::size_t>(x)], display::blend(first, second, c.next))
-                << (plain ? "plain, " : "") << "column " << x;
+                << way_name(how) << ", column " << x;
             blended += c.next != 0;
         }
     }
@@ -274,7 +287,7 @@ TEST(Scale, OnlyTheRowsOfChangedPageRows) {
         SCOPED_TRACE(size);
         const display::view v = at_origin(size, size * 3 / 4);
         auto page = random_page(6);
-        auto before = drawn(v, page, palette, false);
+        auto before = drawn(v, page, palette);
         // One page row changes: only the rows of the view that show it are drawn again, and the
         // view is then the same as one drawn whole from the new page.
         const int changed_row = 200;
@@ -286,7 +299,7 @@ TEST(Scale, OnlyTheRowsOfChangedPageRows) {
         display::scaler_for(s, v);
         std::vector<display::band> bands;
         display::scale_page(s, page.data(), palette.data(), before.data(), v.w, changed, bands);
-        EXPECT_EQ(before, drawn(v, page, palette, false));
+        EXPECT_EQ(before, drawn(v, page, palette));
         ASSERT_EQ(bands.size(), 1u);
         // Rows of the page at the whole-number size that show page row 200, at this view's size.
         const int rows = 480 * v.whole;

@@ -38,15 +38,20 @@ mergeInto(LibraryManager.library, {
   brownian_browsers_turn: function () {
     return Asyncify.handleAsync(pageTurns.browsersTurn);
   },
-  // The frame's 640 x 350 RGBA bytes, of which `count` rows from `first` on are new.
-  brownian_put_frame: function (rgba, first, count) {
-    pageCanvas.putFrame(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), first, count);
+  // A new frame, which the canvas `screen` shows once something reads it.
+  brownian_new_frame: function () {
+    pageCanvas.newFrame(function () {
+      const rgba = _brownian_screen_rgba();
+      return HEAPU8.subarray(rgba, rgba + 640 * 350 * 4);
+    });
   },
   brownian_set_view_box: function (x, y, w, h) {
     pageView.place(x, y, w, h);
   },
-  brownian_put_view: function (rgba, w, h, first, count) {
-    pageView.putView(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, first, count);
+  // `count` boxes of the view, four numbers each (left, top, width, height).
+  brownian_put_view: function (rgba, w, h, boxes, count) {
+    pageView.putView(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h,
+      HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count));
   },
   // w and h taps of four 16-bit numbers each.
   brownian_gl_tables: function (columns, w, rows, h) {

@@ -24,7 +24,7 @@ constexpr pc::rgb blend(pc::rgb a, pc::rgb b, unsigned next) {
 }
 
 // out[i] = blend(a[i], b[i], next[i]) for i below n: eight at a time where the processor has AVX2
-// (a pixel at a time with use_plain_scaling), as the window's own path blends its rows.
+// (a pixel at a time with use_scaling), as the window's own path blends its rows.
 void blend_pixels(const pc::rgb* a, const pc::rgb* b, const std::uint16_t* next, int n,
                   pc::rgb* out);
 

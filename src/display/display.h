@@ -29,10 +29,17 @@ struct setup {
 
 // The rows of a frame that differ from the frame presented before it: row[y] for each page row
 // whose palette indices or colours are not the same, first and last the first and the last of
-// them (every row for the first frame). The runtime finds them once a frame, for every display
-// and the film.
+// them (every row for the first frame); and, for a display that asks for them (backend's
+// groups), each row's groups of group_w columns that differ in the same way: bit g of groups[y]
+// for columns group_w x g to group_w x g + group_w - 1 (0 for a row that did not change). The
+// runtime finds them once a frame, for every display and the film.
 struct changed_rows {
+    static constexpr int group_w = 16;
+    static constexpr int groups_w = pc::screen_w / group_w;
+    static_assert(pc::screen_w % group_w == 0 && groups_w <= 64);
+    static constexpr std::uint64_t every_group = (std::uint64_t{1} << groups_w) - 1;
     bool row[pc::screen_h] = {};
+    std::uint64_t groups[pc::screen_h] = {};
     int first = 0;
     int last = pc::screen_h - 1;
 };
@@ -82,6 +89,9 @@ struct backend {
     // Says the screen's text to the person in front of it (a screen reader's live region), a
     // block each time it is due (files/describe.h).
     void (*say)(const char* text) = nullptr;
+    // Whether present reads the groups of columns that changed (changed_rows::groups), which
+    // the runtime then finds with the rows.
+    bool groups = false;
 };
 
 // What a display must have, refused by the build where it lacks it: each display defines its

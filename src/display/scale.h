@@ -25,8 +25,19 @@ struct scaler {
     // and the second's weight in 256ths (blend.h; 0: the first alone).
     std::vector<std::uint16_t> col_a, col_b, col_next;
     std::vector<std::uint16_t> row_a, row_b, row_next;
-    // Rows of the view made from one page row, kept between the rows that use them, and a page
-    // row through the palette at its own width.
+    // Between whole-number sizes, at least the page's width: for each run of 16 columns of the
+    // view, the page column its indices start from and the 16 offsets from there (a byte
+    // shuffle), so that a row is its palette indices shuffled to the view's width and looked up.
+    // Then the blended columns: bit i of blend_after for each page column i followed by one,
+    // that column and its weight; the blend is made only where the two pixels differ.
+    bool shuffled = false;
+    std::vector<std::uint16_t> chunk_from;
+    std::vector<std::uint8_t> chunk_pick;
+    std::uint64_t blend_after[pc::screen_w / 64] = {};
+    std::vector<std::uint16_t> blend_col, blend_next;
+    // Rows of the view made from one page row, kept between the rows that use them (16 pixels
+    // more than the view's width, a run of 16 a step), and a page row through the palette at its
+    // own width.
     std::vector<pc::rgb> line[2];
     int line_row[2] = {-1, -1};
     std::vector<pc::rgb> page_line;
@@ -48,8 +59,9 @@ struct band {
 void scale_page(scaler& s, const std::uint8_t* page, const pc::rgb* palette, pc::rgb* out,
                 std::ptrdiff_t pitch, const bool* changed, std::vector<band>& bands);
 
-// For the tests and the benchmark: scale_page a pixel at a time, as it runs on processors
-// without SSSE3 (or AVX2, for the larger whole-number sizes).
-void use_plain_scaling(bool on);
+// For the tests and the benchmark: the instructions scale_page and blend_pixels may use at most,
+// as they run on processors without AVX2 (SSSE3 alone) or without either (a pixel at a time).
+enum class scaling : std::uint8_t { fastest, ssse3, plain };
+void use_scaling(scaling most);
 
 } // namespace display

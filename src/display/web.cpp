@@ -19,6 +19,7 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/spread.h"
+#include "display/tiles.h"
 #include "display/view.h"
 
 // The page's side of the display, in web/seam.js: each call hands over to the page's scripts
@@ -43,13 +44,14 @@ bool brownian_page_hidden();
 void brownian_wait_while_hidden();
 // A turn of the browser's own work (drawing the page, its events) with no delay.
 void brownian_browsers_turn();
-// The frame's 640 x 350 RGBA bytes onto the canvas `screen`: its `count` rows from `first` on,
-// the others as they are.
-void brownian_put_frame(const std::uint8_t* rgba, int first, int count);
+// A new frame: the canvas `screen` no longer shows it, until something reads it and asks for
+// its RGBA bytes (brownian_screen_rgba).
+void brownian_new_frame();
 // The picture's place in the stage (device pixels): the canvases `view` and `screen` over it.
 void brownian_set_view_box(int x, int y, int w, int h);
-// The picture, w x h RGBA bytes, onto the canvas `view`: its `count` rows from `first` on.
-void brownian_put_view(const std::uint8_t* rgba, int w, int h, int first, int count);
+// The picture, w x h RGBA bytes, onto the canvas `view`: `count` rectangles of it, each four
+// numbers (left, top, width, height) from `boxes` on.
+void brownian_put_view(const std::uint8_t* rgba, int w, int h, const int* boxes, int count);
 // The view's tables, w and h taps of four 16-bit numbers, into WebGL; false if the processor
 // draws the picture (now, or from now on: a size WebGL cannot hold).
 bool brownian_gl_tables(const std::uint16_t* columns, int w, const std::uint16_t* rows, int h);
@@ -163,10 +165,11 @@ bool key_of(std::string_view code, std::string_view key, keycode& out) {
     return false;
 }
 
-std::vector<std::uint8_t> rgba; // the frame on the canvas `screen`, RGBA
+std::vector<std::uint8_t> rgba; // the frame for the canvas `screen`, RGBA, made when it is read
+bool rgba_ok = false;           // rgba holds the last frame
 double last_yield_ms = 0;       // when the browser last had a turn
 
-// ---- the picture at the page's size (view.h, spread.h)
+// ---- the picture at the page's size (view.h, spread.h), only what changed (tiles.h)
 
 // One column (or row) of the view: the picture's pixels a and b (b = a where it shows one), and
 // the weight of b in 256ths. WebGL reads the same tables (four 16-bit numbers a tap).
@@ -178,16 +181,20 @@ static_assert(sizeof(tap) == 8);
 int view_drawer = 0; // open_view's answer: 0 no view, 1 the processor, 2 WebGL2
 bool has_frame = false;
 // Whether the processor's rows below (wide_rows, view_rgba) and WebGL's palette indices hold the
-// last frame, so that the next needs only the rows that changed.
+// last frame, so that the next needs only what changed.
 bool wide_ok = false;
 bool gl_ok = false;
 const std::uint8_t* shown_page = nullptr; // the runtime's picture, as it is until the next present
 view shown_view;
-std::vector<tap> view_columns;       // for each column of the view, the page's columns
-std::vector<tap> view_rows;          // for each row of the view, the page's rows
-std::vector<std::uint8_t> wide_rows; // each page row at the view's width, RGBA
-std::vector<std::uint8_t> view_rgba; // the view, RGBA
-std::uint8_t colours[16 * 4];        // the last frame's colours, RGBA
+std::vector<tap> view_columns;        // for each column of the view, the page's columns
+std::vector<tap> view_rows;           // for each row of the view, the page's rows
+reach column_reach, row_reach;        // the view's columns and rows that show each page column, row
+std::vector<std::uint32_t> wide_rows; // each page row at the view's width, RGBA
+std::vector<std::uint32_t> view_rgba; // the view, RGBA
+std::uint8_t colours[16 * 4];         // the last frame's colours, RGBA
+std::uint32_t colour_of[16];          // the same, a pixel's four bytes
+std::vector<box> page_boxes;          // what the last frame changed
+std::vector<int> put_boxes;           // left, top, width and height of each box handed on
 
 // The row of the page that row y of the whole-number enlargement (480 x whole rows) shows.
 int picture_row(int y) { return page_row(y, 480 * shown_view.whole); }
@@ -198,77 +205,102 @@ std::uint32_t pixel_at(const std::uint8_t* p) {
     return v;
 }
 
-std::size_t view_row_bytes() { return static_cast<std::size_t>(shown_view.w) * 4; }
+// Colours c and d, the second by next / 256: where they are the same (most of the black around
+// the balls), the one.
+std::uint32_t mixed(std::uint32_t c, std::uint32_t d, unsigned next) {
+    return c == d ? c : blend(c, d, next);
+}
 
-// Page row r at the view's width.
-void widen(int r) {
-    const std::uint8_t* from = rgba.data() + static_cast<std::size_t>(r) * screen_w * 4;
-    std::uint8_t* out = wide_rows.data() + static_cast<std::size_t>(r) * view_row_bytes();
-    for (const tap& c : view_columns) {
-        std::uint32_t v = pixel_at(from + static_cast<std::size_t>(c.a) * 4);
-        if (c.next != 0) v = blend(v, pixel_at(from + static_cast<std::size_t>(c.b) * 4), c.next);
-        std::memcpy(out, &v, 4);
-        out += 4;
+std::size_t view_w() { return static_cast<std::size_t>(shown_view.w); }
+
+// Columns first to last of page row r at the view's width.
+void widen(int r, int first, int last) {
+    const std::uint8_t* from = shown_page + static_cast<std::size_t>(r) * screen_w;
+    std::uint32_t* out = wide_rows.data() + static_cast<std::size_t>(r) * view_w();
+    for (int x = first; x <= last; ++x) {
+        const tap& c = view_columns[static_cast<std::size_t>(x)];
+        const std::uint32_t v = colour_of[from[c.a] & 15];
+        out[x] = c.next == 0 ? v : mixed(v, colour_of[from[c.b] & 15], c.next);
     }
 }
 
-// Row y of the view: a widened row, or a blend of two.
-void make_view_row(int y) {
-    const std::size_t row_bytes = view_row_bytes();
+// Columns first to last of row y of the view: a widened row, or a blend of two.
+void make_view_row(int y, int first, int last) {
     const tap& s = view_rows[static_cast<std::size_t>(y)];
-    std::uint8_t* out = view_rgba.data() + static_cast<std::size_t>(y) * row_bytes;
-    const std::uint8_t* ra = wide_rows.data() + static_cast<std::size_t>(s.a) * row_bytes;
+    const auto n = static_cast<std::size_t>(last - first + 1);
+    std::uint32_t* out = view_rgba.data() + static_cast<std::size_t>(y) * view_w() + first;
+    const std::uint32_t* ra = wide_rows.data() + static_cast<std::size_t>(s.a) * view_w() + first;
     if (s.next == 0) {
-        std::memcpy(out, ra, row_bytes);
+        std::memcpy(out, ra, n * 4);
         return;
     }
-    const std::uint8_t* rb = wide_rows.data() + static_cast<std::size_t>(s.b) * row_bytes;
-    for (std::size_t i = 0; i < row_bytes; i += 4) {
-        const std::uint32_t v = blend(pixel_at(ra + i), pixel_at(rb + i), s.next);
-        std::memcpy(out + i, &v, 4);
-    }
+    const std::uint32_t* rb = wide_rows.data() + static_cast<std::size_t>(s.b) * view_w() + first;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = mixed(ra[i], rb[i], s.next);
 }
 
-// The last frame at the view's size by the processor: only the page rows that changed widened
-// and the view rows that show them made and put, where the rows hold the frame before (else,
-// `changed` null, all of them).
+void hand_on(const box& b) {
+    put_boxes.insert(put_boxes.end(), {b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1});
+}
+
+// The last frame at the view's size by the processor: where the rows hold the frame before,
+// only the view's pixels that show what changed (`changed`) made again, each changed run of a
+// changed page row widened and each view row made again where either of its page rows changed,
+// and the boxes of 16 x 16 tiles around them put; else (`changed` null) all of it.
 void draw_on_canvas(const changed_rows* changed) {
     const int w = shown_view.w, h = shown_view.h;
+    put_boxes.clear();
     if (!wide_ok) {
-        wide_rows.resize(view_row_bytes() * screen_h);
-        view_rgba.resize(view_row_bytes() * static_cast<std::size_t>(h));
+        wide_rows.resize(view_w() * screen_h);
+        view_rgba.resize(view_w() * static_cast<std::size_t>(h));
         for (int r = 0; r < screen_h; ++r)
-            widen(r);
+            widen(r, 0, w - 1);
         for (int y = 0; y < h; ++y)
-            make_view_row(y);
+            make_view_row(y, 0, w - 1);
         wide_ok = true;
+        hand_on({0, 0, w - 1, h - 1});
     } else if (changed) {
-        for (int r = changed->first; r <= changed->last; ++r)
-            if (changed->row[r]) widen(r);
-        int first = h, last = -1;
-        for (int y = 0; y < h; ++y) {
+        const changed_rows& c = *changed;
+        for (int r = c.first; r <= c.last; ++r)
+            if (c.row[r])
+                each_run(c.groups[r], [&](int first, int last) {
+                    int from = 0, to = 0;
+                    view_columns_of(first, last, column_reach, from, to);
+                    if (from <= to) widen(r, from, to);
+                });
+        const int top = row_reach.first_after[static_cast<std::size_t>(c.first)];
+        const int bottom = row_reach.last_before[static_cast<std::size_t>(c.last)];
+        for (int y = top; y <= bottom; ++y) {
             const tap& s = view_rows[static_cast<std::size_t>(y)];
-            if (!changed->row[s.a] && !changed->row[s.b]) continue;
-            make_view_row(y);
-            first = std::min(first, y);
-            last = y;
+            each_run(c.groups[s.a] | c.groups[s.b], [&](int first, int last) {
+                int from = 0, to = 0;
+                view_columns_of(first, last, column_reach, from, to);
+                if (from <= to) make_view_row(y, from, to);
+            });
         }
-        if (last >= first) brownian_put_view(view_rgba.data(), w, h, first, last - first + 1);
-        return;
+        changed_boxes(c, page_boxes);
+        for (const box& b : page_boxes)
+            if (const box v = view_box(b, column_reach, row_reach); !v.empty()) hand_on(v);
+    } else {
+        hand_on({0, 0, w - 1, h - 1});
     }
-    brownian_put_view(view_rgba.data(), w, h, 0, h);
+    if (!put_boxes.empty())
+        brownian_put_view(reinterpret_cast<const std::uint8_t*>(view_rgba.data()), w, h,
+                          put_boxes.data(), static_cast<int>(put_boxes.size() / 4));
 }
 
-// The last frame at the view's size: a new frame's rows that `changed` names, or (null) the
-// frame drawn again as it is.
+// The last frame at the view's size: what a new frame changed (`changed`), or (null) the frame
+// drawn again as it is.
 void draw_view(const changed_rows* changed) {
     if (view_drawer == 0 || !has_frame || shown_view.w <= 0) {
         wide_ok = gl_ok = false;
         return;
     }
     if (view_drawer == 2) {
-        // A new frame's palette indices go to WebGL whole: a texture updated in part costs
-        // SwiftShader's WebGL 5.3 to 5.8 ms a frame at 100 molecules where whole costs 3.7 to 4.7.
+        // A new frame's palette indices go to WebGL whole. The boxes that changed, each a texture
+        // upload of its own, cost SwiftShader's WebGL more (bench/page.js with &draw=webgl, 100
+        // molecules: the main thread 7.7 ms a frame against 7.1 whole at 1366 x 768, 12.9 against
+        // 10.9 at 1920 x 1080, 11.5 against 10.3 on a phone): some ninety calls where one does.
         if (brownian_gl_draw(changed || !gl_ok ? shown_page : nullptr, colours)) {
             gl_ok = true;
             wide_ok = false;
@@ -307,6 +339,8 @@ void place_view(int area_w, int area_h) {
         for (const sample& r : spread(480 * shown_view.whole, 1, shown_view.h))
             view_rows.push_back(
                 tap_of(picture_row(r.from), picture_row(std::min(r.from + 1, last)), r.next));
+        column_reach = reach_of(view_columns, screen_w);
+        row_reach = reach_of(view_rows, screen_h);
     }
     // The canvas is cleared even at the same size: drawn again.
     brownian_set_view_box(shown_view.x, shown_view.y, shown_view.w, shown_view.h);
@@ -351,20 +385,65 @@ bool open(const setup&, std::string& error) {
     return true;
 }
 
-void present(const std::uint8_t* page, const rgb* palette, const changed_rows& changed) {
-    // The 16 colours as RGBA bytes, then the four of each pixel of the rows that changed.
-    pc::rgb_bytes(palette, 16, colours, true);
-    for (int y = changed.first; y <= changed.last; ++y) {
-        if (!changed.row[y]) continue;
-        const std::uint8_t* from = page + static_cast<std::size_t>(y) * screen_w;
-        std::uint8_t* out = rgba.data() + static_cast<std::size_t>(y) * screen_w * 4;
-        for (int x = 0; x < screen_w; ++x, out += 4)
-            std::memcpy(out, colours + 4 * (from[x] & 15), 4);
-    }
-    brownian_put_frame(rgba.data(), changed.first, changed.last - changed.first + 1);
+// A picture the page's tests changed (show_change), shown in place of the runtime's until its
+// next frame, which is then drawn whole.
+std::vector<std::uint8_t> changed_page;
+
+// A new picture, `changed` from the one shown before.
+void show_frame(const std::uint8_t* page, const changed_rows& changed) {
     shown_page = page;
     has_frame = true;
+    rgba_ok = false;
+    brownian_new_frame();
     draw_view(&changed);
+}
+
+void present(const std::uint8_t* page, const rgb* palette, const changed_rows& changed) {
+    pc::rgb_bytes(palette, 16, colours, true);
+    for (int i = 0; i < 16; ++i)
+        colour_of[i] = pixel_at(colours + 4 * i);
+    if (shown_page == changed_page.data() && !changed_page.empty()) {
+        // The runtime's changes are from its own picture, not from the one the tests showed.
+        changed_page.clear();
+        wide_ok = gl_ok = false;
+    }
+    show_frame(page, changed);
+}
+
+// The page's tests: pixels left to right, top to bottom of the picture shown set to colour
+// `index`, and the picture shown again as a frame that changed only those; false, and nothing
+// shown, before the first frame or for a box outside the page.
+bool show_change(int left, int top, int right, int bottom, int index) {
+    if (!has_frame || left < 0 || top < 0 || right >= screen_w || bottom >= screen_h ||
+        right < left || bottom < top)
+        return false;
+    const std::size_t size = static_cast<std::size_t>(screen_w) * screen_h;
+    if (shown_page != changed_page.data()) changed_page.assign(shown_page, shown_page + size);
+    changed_rows changed;
+    changed.first = top;
+    changed.last = bottom;
+    constexpr int w = changed_rows::group_w;
+    const std::uint64_t groups =
+        ((std::uint64_t{2} << (right / w)) - 1) & ~((std::uint64_t{1} << (left / w)) - 1);
+    for (int y = top; y <= bottom; ++y) {
+        std::memset(&changed_page[static_cast<std::size_t>(y) * screen_w + left], index & 15,
+                    static_cast<std::size_t>(right - left + 1));
+        changed.row[y] = true;
+        changed.groups[y] = groups;
+    }
+    show_frame(changed_page.data(), changed);
+    return true;
+}
+
+// The last frame's RGBA bytes, made from the runtime's picture when they are asked for.
+const std::uint8_t* screen_rgba() {
+    if (has_frame && !rgba_ok) {
+        const std::uint8_t* from = shown_page;
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            std::memcpy(&rgba[i], &colour_of[*from++ & 15], 4);
+        rgba_ok = true;
+    }
+    return rgba.data();
 }
 
 // The key events waiting, in order, to `take`; Alt+Enter switches the page's full screen.
@@ -427,9 +506,23 @@ const backend web = checked({
     .wake = nullptr,
     .types = true,
     .say = say,
+    .groups = true,
 });
 
 } // namespace display
 
 // The page's stage, w x h device pixels: where the picture goes (Module.placeView).
 extern "C" EMSCRIPTEN_KEEPALIVE void brownian_view_area(int w, int h) { display::place_view(w, h); }
+
+// The last frame's 640 x 350 RGBA bytes, for the canvas `screen` when something reads it (black
+// before the first), made from the runtime's picture only then.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* brownian_screen_rgba() {
+    return display::screen_rgba();
+}
+
+// For the page's tests: the picture shown with a box of it in another colour, as a frame that
+// changed only that box (the view drawn as a frame draws it).
+extern "C" EMSCRIPTEN_KEEPALIVE bool brownian_show_change(int left, int top, int right, int bottom,
+                                                          int index) {
+    return display::show_change(left, top, right, bottom, index);
+}

@@ -39,8 +39,9 @@ struct shown_state {
     bool palette_repeats = false; // two entries of the palette are the same colour
     bool any = false;             // a picture has been shown
     display::changed_rows changes;
-    // The rows changed since the display was last shown a picture: a frame not shown, to keep the
-    // pace, still goes to the film, and the display draws its rows with the next one's.
+    // The rows (and their groups of columns) changed since the display was last shown a picture:
+    // a frame not shown, to keep the pace, still goes to the film, and the display draws its rows
+    // with the next one's.
     display::changed_rows owed = nothing_owed();
     bool raw_pictures = false; // F12 saves the 640 x 350 page, not the 4:3 picture
 };
@@ -61,10 +62,48 @@ bool other_colours(const std::uint8_t* page, const rgb* palette, int y) {
     return false;
 }
 
+// Eight pixels of a row as one number: rows are compared eight pixels at a time where their
+// groups of columns are asked for (the C library's comparison goes a byte at a time in the
+// page's build).
+std::uint64_t eight_at(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The groups of columns of row y where the visual page's indices differ from the picture shown,
+// and with `palette` (other colours than the picture's) those where a pixel's colour does.
+std::uint64_t groups_differing(const std::uint8_t* page, int y, const rgb* palette = nullptr) {
+    constexpr int w = display::changed_rows::group_w;
+    static_assert(w % 8 == 0);
+    const std::uint8_t* now = page + static_cast<std::size_t>(y) * screen_w;
+    const std::uint8_t* then = shown.page.data() + static_cast<std::size_t>(y) * screen_w;
+    std::uint64_t groups = 0;
+    for (int g = 0; g < display::changed_rows::groups_w; ++g) {
+        std::uint64_t differ = 0;
+        for (int x = g * w; x < g * w + w; x += 8)
+            differ |= eight_at(now + x) ^ eight_at(then + x);
+        for (int x = g * w; palette && differ == 0 && x < g * w + w; ++x)
+            differ = palette[now[x] & 15] != shown.palette[then[x] & 15];
+        if (differ != 0) groups |= std::uint64_t{1} << g;
+    }
+    return groups;
+}
+
+// Whether row y of the visual page holds other indices than the picture shown; with `groups`,
+// in which groups of columns (groups_differing), else `which` is 0.
+bool other_indices(const std::uint8_t* page, int y, bool groups, std::uint64_t& which) {
+    which = groups ? groups_differing(page, y) : 0;
+    if (groups) return which != 0;
+    return std::memcmp(page + static_cast<std::size_t>(y) * screen_w,
+                       &shown.page[static_cast<std::size_t>(y) * screen_w], screen_w) != 0;
+}
+
 // The one look at a frame: the rows of the visual page that differ from the picture shown
-// (their indices or their colours), and the picture shown brought up to date. False, and nothing
-// changed, when every pixel shows the colour it showed.
-bool take_changes(const std::uint8_t* page, const rgb* palette) {
+// (their indices or their colours) and, with `groups`, their groups of columns that do, and the
+// picture shown brought up to date. False, and nothing changed, when every pixel shows the
+// colour it showed.
+bool take_changes(const std::uint8_t* page, const rgb* palette, bool groups) {
     const std::size_t page_size = static_cast<std::size_t>(screen_w) * screen_h;
     // Only a display that shows frames, or a film, needs the copy (224 KB).
     if (shown.page.empty()) shown.page.assign(page_size, 0);
@@ -77,7 +116,7 @@ bool take_changes(const std::uint8_t* page, const rgb* palette) {
     if (shown.any && same_palette && !shown.palette_repeats) {
         // The same 16 different colours: a pixel shows another colour where its index differs.
         for (int y = 0; y < screen_h; ++y) {
-            const bool differs = std::memcmp(page + at(y), &shown.page[at(y)], row_bytes) != 0;
+            const bool differs = other_indices(page, y, groups, c.groups[y]);
             c.row[y] = differs;
             if (!differs) continue;
             std::memcpy(&shown.page[at(y)], page + at(y), row_bytes);
@@ -92,7 +131,10 @@ bool take_changes(const std::uint8_t* page, const rgb* palette) {
     for (int y = 0; y < screen_h; ++y) {
         const bool colours = !shown.any || other_colours(page, palette, y);
         other = other || colours;
-        c.row[y] = colours || std::memcmp(page + at(y), &shown.page[at(y)], row_bytes) != 0;
+        c.row[y] = other_indices(page, y, groups, c.groups[y]) || colours;
+        if (groups && colours)
+            c.groups[y] = !shown.any ? display::changed_rows::every_group
+                                     : groups_differing(page, y, palette);
         if (!c.row[y]) continue;
         c.first = std::min(c.first, y);
         c.last = y;
@@ -118,14 +160,16 @@ void present_if_changed(bool show) {
     rgb palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = pc::palette_rgb(i);
-    if (take_changes(pc::page_pixels(pc::getvisualpage()), palette)) {
+    if (take_changes(pc::page_pixels(pc::getvisualpage()), palette, d->groups)) {
         // The picture came now: a film times it before the display takes its time to show it.
         const std::uint64_t came_ms = d->ticks_ms();
         if (film) kept.picture(shown.page.data(), shown.palette, came_ms, shown.changes.row);
-        // The rows a picture the display was not shown changed are the next one's too.
+        // The rows (and groups) a picture the display was not shown changed are the next one's too.
         display::changed_rows& owed = shown.owed;
-        for (int y = 0; y < screen_h; ++y)
+        for (int y = 0; y < screen_h; ++y) {
             owed.row[y] = owed.row[y] || shown.changes.row[y];
+            owed.groups[y] |= shown.changes.groups[y];
+        }
         owed.first = std::min(owed.first, shown.changes.first);
         owed.last = std::max(owed.last, shown.changes.last);
     }

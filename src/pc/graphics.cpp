@@ -134,16 +134,6 @@ std::uint8_t* active_row(int y) { return pages[vga.active] + y * screen_w; }
     }
 }
 
-// One row from x0 to x1 (screen coordinates, x0 <= x1), clipped.
-void span(int y, int x0, int x1, int color) {
-    const rect& c = vga.clip;
-    if (y < c.top || y > c.bottom) return;
-    x0 = std::max(x0, c.left);
-    x1 = std::min(x1, c.right);
-    if (x0 > x1) return;
-    run(active_row(y) + x0, x1 - x0 + 1, static_cast<std::uint8_t>(color));
-}
-
 void plot(int x, int y, int color) {
     const rect& c = vga.clip;
     if (x < c.left || x > c.right || y < c.top || y > c.bottom) return;
@@ -154,11 +144,20 @@ void plot(int x, int y, int color) {
 void box(int x0, int y0, int x1, int y1, int color) {
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
-    y0 = std::max(y0, vga.clip.top);
-    y1 = std::min(y1, vga.clip.bottom);
-    for (int y = y0; y <= y1; ++y)
-        span(y, x0, x1, color);
-    cover_texts(vga.active, std::max(x0, vga.clip.left), y0, std::min(x1, vga.clip.right), y1);
+    // Clipped once: the rows below are one run each, and the text recorder is asked only where a
+    // reader keeps texts (the view's clear is a box every frame).
+    const rect& c = vga.clip;
+    x0 = std::max(x0, c.left);
+    x1 = std::min(x1, c.right);
+    y0 = std::max(y0, c.top);
+    y1 = std::min(y1, c.bottom);
+    if (x0 > x1 || y0 > y1) return;
+    const int n = x1 - x0 + 1;
+    const auto value = static_cast<std::uint8_t>(color);
+    for (std::uint8_t *row = active_row(y0) + x0, *end = active_row(y1) + x0; row <= end;
+         row += screen_w)
+        run(row, n, value);
+    if (keeping_texts()) cover_texts(vga.active, x0, y0, x1, y1);
 }
 
 // Radii beyond the 16-bit int of the machine this program was written for are cut to its

@@ -36,6 +36,8 @@ if (!pagePath || !menuPath) {
     await page.waitForFunction(() => window.Module && (Module.waits >= 1 || Module.refused),
       { timeout: 20000 });
     const b64 = await page.evaluate(() => {
+      // The page fills its canvas `screen` for a reader that asks.
+      Module.showScreen();
       const d = document.getElementById("screen").getContext("2d")
         .getImageData(0, 0, 640, 350).data;
       let s = "";

@@ -12,10 +12,12 @@ const page = {
   pageAddress: "readonly", pageCanvas: "readonly", pageDownloads: "readonly",
   pageKeys: "readonly", pageLayout: "readonly", pageLive: "readonly", pageTurns: "readonly",
   pageView: "readonly", pageWebgl: "readonly", pageWords: "readonly",
-  Module: "readonly", HEAPU8: "readonly", HEAPU16: "readonly", HEAPU32: "readonly",
+  Module: "readonly", HEAPU8: "readonly", HEAPU16: "readonly", HEAP32: "readonly",
+  HEAPU32: "readonly",
   Asyncify: "readonly",
   UTF8ToString: "readonly", stringToUTF8: "readonly", mergeInto: "readonly",
   LibraryManager: "readonly", _brownian_view_area: "readonly",
+  _brownian_screen_rgba: "readonly", _brownian_show_change: "readonly",
 };
 
 const faults = {

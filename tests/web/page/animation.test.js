@@ -90,9 +90,8 @@ async function frameTime(t, browser) {
     const times = seen.frames.filter((t) => t[0] >= 100);
     const a = times[0], b = times[times.length - 1];
     const ms = (b[2] - a[2]) / (b[0] - a[0]);
-    figure(`one animation frame at 100 molecules in the page (physics, drawing, conversion, ` +
-      `canvas), the view drawn by ${by}, as fast as it goes: ${ms.toFixed(3)} ms, of which ` +
-      `putImageData ${(seen.putMs / seen.puts).toFixed(3)} ms`);
+    figure(`one animation frame at 100 molecules in the page (physics, drawing, canvas), the ` +
+      `view drawn by ${by}, as fast as it goes: ${ms.toFixed(3)} ms`);
   }
 }
 

@@ -14,6 +14,7 @@ const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const puppeteer = require("puppeteer-core");
 const { readPng, rgbOf } = require("../png");
+const { cpuTicks, clockTicks } = require("../cpu");
 
 const engine = process.env.BROWNIAN_WEB_ENGINE || "chromium";
 const pagePath = process.env.BROWNIAN_WEB_PAGE;
@@ -152,9 +153,10 @@ async function launch() {
   return browser;
 }
 
-// A page of the browser, watched: its requests, its errors, and every frame it puts on the
-// screen's canvas (when, and the SHA-1 of its RGBA bytes while hashing is on). The browser's languages are a
-// Serbian reader's unless `languages` says otherwise, so the program's own texts show.
+// A page of the browser, watched: its requests, its errors, and every frame it presents (when,
+// and the SHA-1 of its RGBA bytes while hashing is on: read only then, as the page makes them
+// only for a reader). The browser's languages are a Serbian reader's unless `languages` says
+// otherwise, so the program's own texts show.
 async function newPage(browser, { languages = ["sr-Latn-RS", "sr"],
   viewport = { width: 1000, height: 800 } } = {}) {
   const page = await browser.newPage();
@@ -179,19 +181,15 @@ async function newPage(browser, { languages = ["sr-Latn-RS", "sr"],
     });
   });
   await page.evaluateOnNewDocument(() => {
-    window.watched = { hashFrame: null, frames: [], putMs: 0, puts: 0 };
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-      if (this.canvas.id !== "screen") return put.call(this, image, ...rest);
-      const start = performance.now();
-      put.call(this, image, ...rest);
-      watched.putMs += performance.now() - start;
-      ++watched.puts;
+    window.watched = { hashFrame: null, frames: [] };
+    // The page's program picks up what the page set before it (Module.onPresent).
+    window.Module = window.Module || {};
+    Module.onPresent = function () {
       const frame = Module.frames || 0;
       // The browser's own SHA-1 of a copy of the frame's RGBA bytes, as hex: a hash made by a
       // test's own script would run many times slower in Firefox, outside the page's realm.
       const hash = watched.hashFrame && watched.hashFrame(frame) ?
-        crypto.subtle.digest("SHA-1", image.data.slice()).then((b) =>
+        crypto.subtle.digest("SHA-1", Module.screenPixels().slice()).then((b) =>
           Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, "0")).join("")) : null;
       watched.frames.push([frame, hash, performance.now()]);
     };
@@ -212,9 +210,10 @@ async function heldBy(page, query) {
     document.title === "brownian - paused", { timeout: 20000 });
 }
 
-// The canvas as 640 x 350 RGB bytes.
+// The canvas `screen` as 640 x 350 RGB bytes, once the page has filled it for its reader.
 async function canvasRgb(page) {
   const b64 = await page.evaluate(() => {
+    Module.showScreen();
     const c = document.getElementById("screen");
     const d = c.getContext("2d").getImageData(0, 0, 640, 350).data;
     let s = "";
@@ -350,44 +349,13 @@ async function pageFrames(browser, count, dense = 0, every = 0, draw = "") {
   }
   const seen = await page.evaluate(async () => ({
     frames: await Promise.all(watched.frames.map(async (f) => [f[0], await f[1], f[2]])),
-    putMs: watched.putMs, puts: watched.puts, by: Module.viewDrawnBy }));
+    by: Module.viewDrawnBy }));
   await page.close();
   return seen;
 }
 
 // ---- the CPU the browser takes, and the pace
 
-// The CPU ticks (user and system) of the browser's processes: its renderers, its GPU process,
-// and all of them.
-function cpuTicks(browserPid) {
-  let renderer = 0, gpu = 0, all = 0;
-  const parents = new Map(), ticks = new Map(), renderers = new Set(), gpus = new Set();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^[0-9]+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "latin1");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "latin1");
-      if (cmdline.includes("--type=renderer")) renderers.add(Number(entry));
-      if (cmdline.includes("--type=gpu-process")) gpus.add(Number(entry));
-    } catch {
-      // a process that ended meanwhile
-    }
-  }
-  for (const [pid, t] of ticks) {
-    let p = pid;
-    while (p > 1 && p !== browserPid) p = parents.get(p) || 0;
-    if (p !== browserPid) continue;
-    all += t;
-    if (renderers.has(pid)) renderer += t;
-    if (gpus.has(pid)) gpu += t;
-  }
-  return { renderer, gpu, all };
-}
-
-const clockTicks = Number(cp.execFileSync("getconf", ["CLK_TCK"]).toString().trim());
 
 // The share of one core the browser's renderers, its GPU process and all its processes take over
 // `ms`.

@@ -4,7 +4,7 @@
 const fs = require("fs");
 const path = require("path");
 const { pageTests, check, skip, differences, canvasRgb, viewPixels, viewDifferences, newPage,
-  open, heldBy, hundred } = require("./harness");
+  open, heldBy, typeAtRead, hundred } = require("./harness");
 
 // At sizes that are no whole number of 640 x 480 (blended columns and rows; narrower than the
 // page, every column a blend), the animation's picture held by Pause, drawn by WebGL2 in one page
@@ -70,24 +70,71 @@ async function drawnByWebgl(t, browser) {
   await cpu.close();
 }
 
-// The view drawn by the processor as the page's rows change, frame after frame (only the rows
-// that changed made again and put), against the same picture drawn whole once the view's size
-// has changed and come back: the same bytes.
-async function rowsAsWhole(t, browser) {
-  const page = await newPage(browser);
-  await heldBy(page, "?seed=7&draw=canvas&keys=" +
-    encodeURIComponent([...hundred, "wait 30", "d", "wait 20", "pause"].join(" ")));
-  const rows = await viewPixels(page);
+// The view drawn again from the page as it is, whole: its size changed and back.
+async function drawnWhole(page) {
   await page.evaluate(() => {
     Module.placeView(641, 481);
     Module.layout();
   });
-  const whole = await viewPixels(page);
-  const diff = viewDifferences(rows, whole);
-  await check(t, `the view (${rows.w} x ${rows.h}) drawn by the processor row by row as they ` +
-    "changed, byte for byte as drawn whole", rows.by === "canvas" && rows.w % 640 !== 0 &&
-    diff === "", rows.by === "canvas" ? diff : `drawn by ${rows.by}`);
-  await page.close();
+  return viewPixels(page);
+}
+
+// A box of the picture shown, left, top, right, bottom, set to colour 14, as a frame that changed
+// only that box.
+const paint = (box) => (page) => page.evaluate((b) => _brownian_show_change(...b, 14), box);
+
+// What a frame changed, drawn alone, against the same picture drawn whole, by each drawer the
+// browser has: each change of the table made and the view read back (it must show the change),
+// then drawn whole and read again: the same bytes. Sizes with blended columns and rows, where a
+// changed pixel reaches one pixel further. The animation first (its balls and the panel's
+// digits, frame after frame until Pause), then the menu and boxes of the picture shown.
+async function changedAsWhole(t, browser) {
+  const changes = [
+    ["the menu strip's highlight, moved", (page) => typeAtRead(page, "ArrowRight")],
+    ["one pixel", paint([300, 200, 300, 200])],
+    ["four pixels across a tile's corner", paint([15, 15, 16, 16])],
+    ["the last pixel of the page", paint([639, 349, 639, 349])],
+    ["a whole row", paint([0, 100, 639, 100])],
+    ["a column down the page", paint([320, 0, 320, 349])],
+    ["a full-screen size change", async (page) => {
+      await page.setViewport({ width: 1920, height: 1080 });
+      await page.evaluate(() => Module.layout());
+    }],
+    ["then a box across tiles at the new size", paint([100, 40, 180, 47])],
+  ];
+  for (const draw of ["canvas", "webgl"]) {
+    const animation = await newPage(browser);
+    await heldBy(animation, `?seed=7&draw=${draw}&keys=` +
+      encodeURIComponent([...hundred, "wait 30", "d", "wait 20", "pause"].join(" ")));
+    const by = await animation.evaluate(() => Module.viewDrawnBy);
+    if (by !== draw) {
+      await skip(t, `the view drawn by ${draw} as the frames changed it`, `no WebGL2 in this ` +
+        `browser (${by})`);
+      await animation.close();
+      continue;
+    }
+    const frames = await viewPixels(animation);
+    const diff = viewDifferences(frames, await drawnWhole(animation));
+    await check(t, `${draw}: the view (${frames.w} x ${frames.h}) drawn as 50 frames of the ` +
+      "animation changed it (its balls, the panel's digits), byte for byte as drawn whole",
+      frames.w % 640 !== 0 && diff === "", diff);
+    await animation.close();
+
+    const page = await newPage(browser);
+    await open(page, `?seed=7&draw=${draw}`);
+    for (const [what, change] of changes) {
+      const before = await viewPixels(page);
+      await change(page);
+      const drawn = await viewPixels(page);
+      // The change shows: another size, or other pixels.
+      const shown = before.w !== drawn.w || viewDifferences(before, drawn) !== "";
+      const diff = viewDifferences(drawn, await drawnWhole(page));
+      await check(t, `${draw}: ${what}, the view (${drawn.w} x ${drawn.h}) drawn by what changed ` +
+        "byte for byte as drawn whole", drawn.by === draw && drawn.w % 640 !== 0 && shown &&
+        diff === "", drawn.by !== draw ? `drawn by ${drawn.by}` : shown ? diff : "the change not shown");
+    }
+    await page.close();
+  }
 }
 
 // The spreading blend's table of cases (tests/blend_cases.json), which every drawing of the
@@ -142,7 +189,7 @@ async function blendCases(t, browser) {
 }
 
 pageTests("drawn by WebGL2", [
-  ["drawn row by row", rowsAsWhole],
+  ["drawn by what changed", changedAsWhole],
   ["drawn by WebGL2", drawnByWebgl],
   ["the spreading blend's cases", blendCases],
 ]);
