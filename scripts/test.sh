@@ -3,7 +3,8 @@
 # Installs what is missing, builds brownian with warnings as errors and runs every test: the unit
 # suites, end-to-end scripts and shortened long runs (plain and under AddressSanitizer +
 # UndefinedBehaviorSanitizer), the real window under Xvfb, the web page in headless Chromium, the
-# install into a DESTDIR and the Debian package, and the key-stream fuzzer for a minute.
+# video films in Chromium's and Firefox's players, the install into a DESTDIR and the Debian
+# package, and the key-stream fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -19,6 +20,8 @@ echo "== the web page: built with Emscripten, then driven in Chromium against th
 bash scripts/web.sh
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund >/dev/null
 node tests/web/page_test.js build/web/brownian.html build/test/brownian build/web-test
+echo "== the video films in Chromium's and Firefox's <video>"
+node tests/web/video_test.js build/test/brownian build/video-test
 
 echo "== the Debian package: built, its fields, files and dependencies, lintian"
 bash scripts/package.sh

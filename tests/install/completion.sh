@@ -21,7 +21,7 @@ sed -nE 's/^  (--[a-z-]+)( [A-Z]+)?  .*/\1/p' help.txt | LC_ALL=C sort >help_opt
 
 # Each case: the words typed after `brownian`, the last one being completed ("_" for a new,
 # empty word after a space), then what the completion must offer, sorted, after a '|'.
-touch files/run.keys files/film.gif files/stats.csv files/plot.svg
+touch files/run.keys files/film.gif files/film.webm files/film.mp4 files/stats.csv files/plot.svg
 while IFS='|' read -r typed wanted; do
   read -ra words <<<"$typed"
   [ "${words[-1]}" = _ ] && words[-1]=""
@@ -46,10 +46,10 @@ done <<CASES
 --lang=|en sr
 --lang e|en
 --plot _|plot.svg sub
---record _|film.gif sub
+--record _|film.gif film.mp4 film.webm sub
 --stats _|stats.csv sub
 --trace=|stats.csv sub
---keys _|film.gif plot.svg run.keys stats.csv sub
+--keys _|film.gif film.mp4 film.webm plot.svg run.keys stats.csv sub
 --seed _|
 --headless _|
 CASES
