@@ -20,9 +20,9 @@ number of molecules, their speed, the box and the molecular mass. The
 texts of the program are Serbian, in Latin letters.
 
 Besides the window, it runs headless on key scripts, saves screenshots,
-films the screen as an animated GIF or as a WebM (VP9) or MP4 (H.264)
-video and writes the statistics of every frame as CSV. The whole program is also one web page,
-/usr/share/brownian/brownian.html, that runs offline in any current
+films the screen as an animated GIF or a WebM or MP4 video and writes
+the statistics of every frame as CSV. The whole program is also one web
+page, /usr/share/brownian/brownian.html, that runs offline in any current
 browser, for a classroom.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

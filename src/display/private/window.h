@@ -37,8 +37,9 @@ struct window_state {
     pc::rgb palette[16] = {};
 
     struct x11_state {
-        Window window = 0;        // the window as the X server knows it; 0 on another driver
-        bool server_gone = false; // nothing may talk to the X server any more
+        Display* display = nullptr; // SDL's connection to the X server; null on another driver
+        Window window = 0;          // the window as the X server knows it; 0 on another driver
+        bool server_gone = false;   // nothing may talk to the X server any more
         // The window destroyed by another X client (xdotool windowclose, xkill of the window):
         // the program ends at its next turn, and requests that still name the window may fail.
         bool window_destroyed = false;
@@ -74,6 +75,10 @@ void catch_x_faults();
 void watch_x_window(bool x11_driver);
 // An X event SDL hands over as it is (the window destroyed by another client).
 void x_event(const SDL_SysWMmsg* m);
+// The window's close on the X11 driver: the X window destroyed by one request of the program's
+// own, where another client has not destroyed it already, and SDL left as it is for the
+// program's end to close its connection. False on another driver, where SDL closes the window.
+bool close_x_window();
 // The window lost from outside ends the program here, at a turn of its own, with its files
 // whole: never from inside Xlib's handlers, which may not call back into Xlib.
 void check_window();
