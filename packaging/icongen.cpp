@@ -14,6 +14,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "pc/graphics.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "state/state.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ box ball_of(const std::uint8_t* page) {
 }
 
 // Rows a ball of `rows` screen rows takes when shown at 4:3.
-int shown_rows(int rows) { return static_cast<int>(rows * row_height + 0.5); }
+int shown_rows(int rows) { return static_cast<int>(std::lround(rows * row_height)); }
 
 bool write_png(const std::string& path, const std::vector<rgba>& pixels, int n) {
     png_image image;

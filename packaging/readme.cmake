@@ -2,7 +2,8 @@
 # The README as it is installed in the documentation folder: a link to a file installed beside it
 # (its pictures and the teachers' page, under docs/ there as in the sources) stays as it is, the
 # link to LICENSE names the installed copyright file, which holds it, and a link to any other
-# file of the sources goes to where the sources are published.
+# file of the sources goes to where the sources are published, or where no address is given
+# (HOMEPAGE empty) is its text alone.
 #
 #   cmake -DREADME=FILE -DOUT=FILE -DINSTALLED=docs/a.png|docs/b.md|... -DHOMEPAGE=URL/
 #         -P readme.cmake
@@ -32,8 +33,13 @@ foreach(inner ${links})
     continue()
   elseif(target STREQUAL "LICENSE")
     set(new "copyright")
-  else()
+  elseif(HOMEPAGE)
     set(new "${HOMEPAGE}${target}")
+  else()
+    # [words](inner) becomes words: the link's inside written out as a regular expression.
+    string(REGEX REPLACE "([][.*+?^$()|\\])" "\\\\\\1" pattern "${inner}")
+    string(REGEX REPLACE "\\[([^]]*)\\]\\(${pattern}\\)" "\\1" text "${text}")
+    continue()
   endif()
   string(REPLACE "](${inner})" "](${new}${anchor})" text "${text}")
 endforeach()

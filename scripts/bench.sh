@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds brownian and its benchmarks as scripts/run.sh builds the
-# program (Release) and runs them: the figures of the Performance section of
+# Installs what is missing, builds brownian and its benchmarks (the bench preset: Release, as
+# scripts/run.sh builds the program) and runs them: the figures of the Performance section of
 # docs/developing.md. Each benchmark is repeated and the fastest repetition is kept, which on a
 # shared machine is the one least disturbed by others. Then the peak resident memory of a run of
-# 2000 frames at 100 molecules, headless and, when Xvfb is there, in the window. Arguments go to
-# the benchmark program (for instance --benchmark_filter=balls).
+# 2000 frames at 100 molecules, headless and, when Xvfb is there, in the window; then, when Xvfb
+# and openbox are there, what the window costs (bench/window_cost.sh; BROWNIAN_WINDOW_BEFORE
+# names a brownian from before to measure beside it). Arguments go to the benchmark program (for
+# instance --benchmark_filter=balls).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBROWNIAN_TESTS=OFF -DBROWNIAN_BENCH=ON \
-  >/dev/null
-cmake --build build/bench -j"$(nproc)" --target brownian brownian_bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 build/bench/bench/brownian_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   "$@"
 
@@ -45,3 +46,10 @@ for script in keys text; do
   /usr/bin/time -f %M -o "$work/$script.rss" "$program" --headless --fps 0 --keys "$work/$script.keys"
   echo "peak resident memory, a $(stat -c %s "$work/$script.keys")-byte key script of $script: $(cat "$work/$script.rss") kB"
 done
+
+# What the window costs, printed, not judged: its CPU, the X server's and its memory at scale 1
+# and 3 and in full screen, on the program's own path and on SDL's OpenGL renderer.
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+  echo
+  bash bench/window_cost.sh "$PWD/$program" "$work/window_cost" | sed 's/^cpu: //'
+fi

@@ -15,11 +15,12 @@ web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip emscripten)
 # with FFmpeg's own tools (ffmpeg: ffprobe). The page's test
 # drives Chromium and Firefox ESR with Node (puppeteer-core comes from the npm registry). The
 # install's test validates the software centres' entry (appstream) and loads the completion
-# (bash-completion); the plot is read as XML by Python and drawn by librsvg.
+# (bash-completion); the plot is read as XML by Python and drawn by librsvg. The sources are held
+# to clang-format and clang-tidy.
 test_pkgs=("${package_pkgs[@]}" libgif-dev ffmpeg libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
   libclang-rt-14-dev xvfb xauth xdotool x11-utils mesa-utils openbox imagemagick time desktop-file-utils groff-base man-db
   lintian emscripten chromium firefox-esr nodejs appstream bash-completion
-  librsvg2-bin python3)
+  librsvg2-bin python3 clang-format clang-tidy)
 # npm comes with Node from other sources than Debian; Debian's own only where there is none.
 command -v npm >/dev/null || test_pkgs+=(npm)
 

@@ -7,6 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-1000000}
 bash scripts/deps.sh test
-cmake -S . -B build/longrun -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/longrun -j"$(nproc)" --target longrun
-build/longrun/tests/longrun list | xargs -P "$(nproc)" -I{} build/longrun/tests/longrun {} "$frames"
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target longrun
+build/bench/tests/longrun list | xargs -P "$(nproc)" -I{} build/bench/tests/longrun {} "$frames"

@@ -5,6 +5,7 @@
 # /usr/share/brownian/brownian.html, then a Release build with Debian's build flags, installed
 # under /usr, its dependencies computed by dpkg-shlibdeps. The same commit makes the same package
 # (SOURCE_DATE_EPOCH).
+# Usage: package.sh [CMAKE_OPTION...] (for instance -DBROWNIAN_HOMEPAGE=URL/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh package
@@ -19,11 +20,10 @@ export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 out=build/package
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBROWNIAN_TESTS=OFF \
-  -DBROWNIAN_WEB_PAGE="$PWD/build/web/brownian.html" \
+cmake --preset package -DBROWNIAN_WEB_PAGE="$PWD/build/web/brownian.html" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$out" -j"$jobs"
+  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" "$@" >/dev/null
+cmake --build --preset package -j"$jobs"
 rm -f "$out"/brownian_*.deb
 (cd "$out" && cpack -G DEB >cpack.log) || { cat "$out/cpack.log"; exit 1; }
 ls "$out"/brownian_*.deb

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBROWNIAN_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target brownian
+cmake --preset release >/dev/null
+cmake --build --preset release
 exec build/release/brownian "$@"

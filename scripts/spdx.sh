@@ -24,7 +24,7 @@ comment_of() {
   case $1 in
     *.cpp | *.h | *.js) echo "// $line" ;;
     *.sh | *.py | */CMakeLists.txt | CMakeLists.txt | *.cmake | *.cmake.in | *.bash-completion | \
-      .clang-format | .ci/run) echo "# $line" ;;
+      .clang-format | .clang-tidy | .ci/run) echo "# $line" ;;
     *.1.in) echo ".\\\" $line" ;;
     *.html | *.xml.in) echo "<!-- $line -->" ;;
     *) return 1 ;;

@@ -10,6 +10,6 @@ bash scripts/deps.sh web
 # Debian's emscripten runs its JavaScript tools on node with Debian's node modules (acorn), which
 # a node from elsewhere does not look for by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build build/web -j"$(nproc)" --target brownian
+emcmake cmake --preset web "$@" >/dev/null
+cmake --build --preset web -j"$(nproc)"
 echo "web.sh: build/web/brownian.html, $(stat -c %s build/web/brownian.html) bytes"

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <ostream>
@@ -100,7 +101,7 @@ class folder_fixture : public ::testing::Test {
     std::string path(const char* name) const { return (dir / name).string(); }
     // A file of this text in the folder; answers its path.
     std::string write(const char* name, const char* text) const {
-        const std::string p = path(name);
+        std::string p = path(name);
         std::FILE* f = std::fopen(p.c_str(), "w");
         EXPECT_NE(f, nullptr) << p;
         if (f) {
@@ -299,6 +300,13 @@ inline ::testing::AssertionResult shows_text(const pictures::picture& p, picture
 }
 
 } // namespace keyed
+
+// The same molecules bit for bit, as a seeded run must give them: -0 and 0 differ, and so may
+// two NaNs.
+inline bool same_bits(const molrec* a, const molrec* b, std::size_t n = 1) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared.
+    return std::memcmp(a, b, n * sizeof(molrec)) == 0;
+}
 
 // One frame of the motion as the animation loop describes it, every pair tested through provsud
 // alone and without drawing; the drawing's depth sort (ascending z, stable) is done here so that

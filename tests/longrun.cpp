@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     checked.look = look;
     pc::install(checked);
     reset_program();
-    host::use_script(std::move(steps));
+    host::use_script(steps);
     host::on_keys_out(keys_ran_out);
     program_main();
     if (brmol != 100 || xmax != box->x || ymax != box->y || poz != depth->poz) {

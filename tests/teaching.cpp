@@ -22,9 +22,10 @@
 // of two molecules that had collided with each other in the same frame or the one before.
 // Exit status 1 when the table does not hold what the tool worked out, 2 for a bad command line.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <numeric>
 #include <vector>
@@ -61,10 +62,15 @@ std::vector<meeting>& recent(int p) {
     return m;
 }
 
-bool same(const molrec& a, const molrec& b) { return std::memcmp(&a, &b, sizeof(molrec)) == 0; }
+// The same bits: -0 and 0 differ, and so may two NaNs.
+bool same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 bool same_place(const molrec& a, const molrec& b) {
-    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
-           std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+bool same(const molrec& a, const molrec& b) {
+    return same_place(a, b) && same(a.vx, b.vx) && same(a.vy, b.vy) && same(a.vz, b.vz);
 }
 bool at_rest(const molrec& m) { return m.vx == 0.0 && m.vy == 0.0 && m.vz == 0.0; }
 

@@ -214,12 +214,12 @@ void see_frame(pc::look_kind kind) {
 // kx z / zmax to xmax - kx z / zmax, stretched onto 640 columns (and likewise the rows), in the
 // view area, which begins at screen (1, 1).
 int centre_x(const molrec& m) {
-    const double kx = xmax / 2 - 320;
+    const int kx = xmax / 2 - 320; // a whole number, as the program divides
     const double left = kx * m.z / zmax;
     return 1 + static_cast<int>((m.x - left) * 640.0 / (xmax - 2.0 * left));
 }
 int centre_y(const molrec& m) {
-    const double ky = ymax / 2 - 175;
+    const int ky = ymax / 2 - 175;
     const double top = ky * m.z / zmax;
     return 1 + static_cast<int>((m.y - top) * 350.0 / (ymax - 2.0 * top));
 }
@@ -262,7 +262,7 @@ TEST_F(animation_test, TFollowsOneMoleculeThroughTheSortAndTheEscapesOfOthers) {
         const seen_frame& f = seen[static_cast<std::size_t>(n - 1)];
         ASSERT_GE(f.marked, 0);
         const molrec want{8000.0 + 2.5 * n, 4350.0, 1900.0 - 10.0 * n, 0.25, 0.0, -1.0};
-        ASSERT_EQ(std::memcmp(&f.m, &want, sizeof want), 0) << f.m.x << " " << f.m.z;
+        ASSERT_TRUE(same_bits(&f.m, &want)) << f.m.x << " " << f.m.z;
         // The path's newest point, over everything, at the centre of the body.
         ASSERT_EQ(
             f.pixels[static_cast<std::size_t>(centre_y(want) * pc::screen_w + centre_x(want))], 14);

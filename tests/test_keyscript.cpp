@@ -47,6 +47,7 @@ TEST(keyscript_test, WordsBecomeBiosWords) {
         {"right# a comment\n  # another\tline\nenter", {0x4D00, 0x1C0D}},
         {"key 1c0d key 2004 key 0000 key FFFF", {0x1C0D, 0x2004, 0x0000, 0xFFFF}},
         {"seed 7 d", {0x2064}},
+        {"fps 35 seed 7 d right seed 9 d", {0x2064, 0x4D00, 0x2064}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -107,8 +108,10 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
         {"key 1g0d", 1, "1g0d"},
         {"seed", 1, "seed"},
         {"seed 65536", 1, "65536"},
-        {"right\nseed 5", 2, "seed"}, // the seed comes first or not at all
-        {"seed 5 seed 6", 1, "seed"},
+        {"seed 5 seed 6", 1, "seed"}, // the run's seed once; a pass's comes after a key
+        {"fps 1001", 1, "1001"},
+        {"fps 70 seed 1 fps 35", 1, "fps"},
+        {"right\nfps 35", 2, "fps"}, // the pace is the whole run's
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -125,6 +128,10 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
     ASSERT_FALSE(host::parse_script(std::string_view("right\n\0", 7), steps, e));
     EXPECT_EQ(e.line, 2);
     EXPECT_EQ(e.word, std::string(1, '\0'));
+    // A file name the system would take up to its NUL byte names another file.
+    ASSERT_FALSE(host::parse_script(std::string_view("shot x\0y.png", 12), steps, e));
+    EXPECT_EQ(e.word, std::string("x\0y.png", 7));
+    EXPECT_EQ(e.what, "is not a file name: it holds a NUL byte");
 }
 
 // The word --save-keys writes for a key types that key again; the seed word gives its number.
@@ -152,6 +159,79 @@ TEST(keyscript_test, ScriptWordsTypeTheirKeysAgain) {
     EXPECT_EQ(seed, 42);
     ASSERT_TRUE(host::parse_script("enter", steps, e, seed));
     EXPECT_EQ(seed, -1);
+}
+
+// A recording replays as it was taken: the script it writes reads back as the same keys with
+// the same frames of time before each, however long the waits (split below the largest a
+// script takes) and however the keys come (characters one after another as one quoted text),
+// with its pace and each later pass's seed where the pass began.
+TEST(keyscript_test, ARecordingReadsBackAsItWasTaken) {
+    struct taken {
+        long frames;
+        std::uint16_t word;
+        host::script_step::kind_t kind;
+    };
+    using k = host::script_step;
+    const taken keys[] = {
+        {0, 0x4D00, k::key},   {35, 0x2064, k::key},         {0, 0x2064, k::key},
+        {0, 0x0423, k::key},   {0, 0x2822, k::key},          {0, 0x011B, k::key},
+        {0, 4321, k::seed},    {0, 0x3920, k::key},          {1999999998, 0x1C0D, k::key},
+        {0, 0x0000, k::pause}, {2999999999, 0x2044, k::key}, {0, 0x011B, k::key},
+    };
+    host::recording_start();
+    for (const taken& t : keys)
+        if (t.kind == k::seed)
+            host::recording_seed(t.word);
+        else
+            host::recording_key(t.frames, t.word, t.kind == k::pause);
+    const std::string text = host::recording_script(7, 35, 1000000000);
+    std::string error;
+    ASSERT_TRUE(host::use_script_text(text, "saved", error)) << error << "\n" << text;
+    EXPECT_EQ(host::script_seed(), 7);
+    EXPECT_EQ(host::script_fps(), 35);
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_TRUE(host::parse_script(text, steps, e)) << e.word << " " << e.what;
+    std::vector<host::script_step>::const_iterator at = steps.begin();
+    auto waited = [&] {
+        long frames = 0;
+        for (; at != steps.end() && at->kind == k::wait; ++at)
+            frames += at->count;
+        return frames;
+    };
+    for (const taken& t : keys) {
+        EXPECT_EQ(waited(), t.frames);
+        ASSERT_NE(at, steps.end());
+        EXPECT_EQ(at->kind, t.kind);
+        if (t.kind == k::key) {
+            EXPECT_EQ(at->word, t.word);
+        } else if (t.kind == k::seed) {
+            EXPECT_EQ(at->count, t.word);
+        }
+        ++at;
+    }
+    EXPECT_EQ(waited(), 1000000000);
+    EXPECT_EQ(at, steps.end());
+    // Characters one after another are one quoted text, with '#' in it.
+    EXPECT_NE(text.find("\"dd#\"\n"), std::string::npos) << text;
+    host::use_script({});
+}
+
+// A recording never grows past the largest script --keys reads: the keys after that are left
+// out, and what was kept still reads.
+TEST(keyscript_test, ARecordingStopsAtTheLargestScript) {
+    host::recording_start();
+    long keys = 0;
+    for (; keys < 3'000'000 && !host::recording_cut(); ++keys)
+        host::recording_key(0, 0x0E08); // "backspace", longer than any word that types it
+    EXPECT_TRUE(host::recording_cut());
+    const std::string text = host::recording_script(1, 70, 999999999L * 3);
+    EXPECT_LE(text.size(), std::size_t{16} << 20);
+    EXPECT_GT(text.size(), (std::size_t{16} << 20) - 2048);
+    std::vector<host::script_step> steps;
+    host::script_error e;
+    ASSERT_TRUE(host::parse_script(text, steps, e)) << e.word << " " << e.what;
+    EXPECT_EQ(static_cast<long>(steps.size()), keys - 1);
 }
 
 TEST_F(script_file_test, LoadErrorIsOneLineWithFileLineAndWord) {

@@ -44,7 +44,7 @@ molrec mol(double x, double y, double z, double vx = 0.0, double vy = 0.0, doubl
 // Touches nothing the injection can make.
 const molrec far_away = mol(-1e6, -1e6, -1e6);
 
-bool same(const molrec& a, const molrec& b) { return std::memcmp(&a, &b, sizeof(molrec)) == 0; }
+bool same(const molrec& a, const molrec& b) { return same_bits(&a, &b); }
 double length2(const molrec& m) { return m.vx * m.vx + m.vy * m.vy + m.vz * m.vz; }
 
 class model_test : public ::testing::Test {
@@ -396,8 +396,10 @@ TEST_F(model_test, EscapeMovesTheLaterRecordsDown) {
         brmol = brm = static_cast<std::int16_t>(c.count);
         // Resting molecules on a grid at mid depth, 150 apart; the leaving one goes out through
         // the near plane.
-        for (int k = 0; k < c.count; ++k)
-            molekul[k] = mol(4000 + 150 * (k % 10), 2200 + 150 * (k / 10), 1250);
+        for (int k = 0; k < c.count; ++k) {
+            const int row = k / 10, column = k % 10;
+            molekul[k] = mol(4000 + 150 * column, 2200 + 150 * row, 1250);
+        }
         molekul[c.leaving] = mol(8000, 4350, 2499, 0, 0, 1);
         std::vector<molrec> before(molekul, molekul + c.count);
         pc::srand(11);
@@ -466,7 +468,7 @@ TEST_F(model_test, AttemptTakesItsDrawsInTheOrderOfItsFace) {
             const int face = n % 5;
             faces.insert(face);
             const double z = face == 4 ? 0.0 : 25.0 * n;
-            const double kx = w / 2 - 320;
+            const int kx = w / 2 - 320;
             const bool replaced = heads(r[4]) && kx != 0;
             EXPECT_EQ(m.z, z);
             int used = 6;
@@ -613,7 +615,7 @@ TEST_F(model_test, FullTableDrawsNothing) {
         pc::srand(4);
         rnd();
         EXPECT_EQ(brm, live);
-        EXPECT_EQ(std::memcmp(molekul, before.data(), sizeof molekul), 0);
+        EXPECT_TRUE(same_bits(molekul, before.data(), table_size));
         EXPECT_EQ(pc::rand(), draws{4}.next());
     }
 }
@@ -632,7 +634,7 @@ TEST_F(model_test, SameDrawsGiveTheSameMoleculesWhateverTheRecordsHeld) {
         rnd();
         made[pass].assign(molekul, molekul + 40);
     }
-    EXPECT_EQ(std::memcmp(made[0].data(), made[1].data(), 40 * sizeof(molrec)), 0);
+    EXPECT_TRUE(same_bits(made[0].data(), made[1].data(), 40));
 }
 
 // Narrow boxes: the factor that replaces vz is 1 or more, or has no value (kx = 0). Every

@@ -112,6 +112,35 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
     }
 }
 
+// Arguments that come whole from outside (the page's address) may hold a NUL byte: a value
+// with one is refused, never taken up to it (7 for "7\0", a file "a" for "a\0b").
+TEST(options_test, AValueWithANulByteIsRefused) {
+    using namespace std::string_literals;
+    struct row {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const row rows[] = {
+        {{"--seed", "7\0"s}, "bad value '7\\0' for --seed"},
+        {{"--fps=70\0"s}, "bad value '70\\0' for --fps"},
+        {{"--lang", "en\0sr"s}, "bad value 'en\\0sr' for --lang"},
+        {{"--stats", "a\0b.csv"s}, "bad value 'a\\0b.csv' for --stats"},
+        {{"--seed\0"s, "7"}, "unknown option '--seed\\0'"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.said);
+        std::vector<std::string> args = {"brownian"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const host::parse_result p = host::parse_options(args, host::output_rows());
+        ASSERT_EQ(p.action, host::parse_result::bad);
+        EXPECT_NE(p.message.find(r.said), std::string::npos) << p.message;
+    }
+    const host::parse_result whole =
+        host::parse_options(std::vector<std::string>{"brownian", "--seed", "7"});
+    ASSERT_EQ(whole.action, host::parse_result::run);
+    EXPECT_EQ(whole.opts.seed, 7);
+}
+
 TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     const host::parse_result help = parse({"--seed", "3", "--help", "--bogus"});
     ASSERT_EQ(help.action, host::parse_result::done);

@@ -3,10 +3,14 @@
 // must happen to it and to the files around it; then the pieces the table stands on.
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +21,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "files/frames.h"
 #include "files/output.h"
 #include "fixture.h"
 
@@ -102,7 +109,7 @@ std::string with_stdout(const fs::path& file, const std::function<std::string()>
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     ::dup2(fd, STDOUT_FILENO);
     ::close(fd);
-    const std::string answer = fn();
+    std::string answer = fn();
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
     return answer;
@@ -189,7 +196,7 @@ const path_case cases[] = {
      false,
      [](const fs::path& d, const std::string& p) {
          const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
-         const std::string answer = attempt(p, bytes);
+         std::string answer = attempt(p, bytes);
          char got[16] = {};
          const ssize_t n = ::read(reader, got, sizeof got);
          ::close(reader);
@@ -281,6 +288,56 @@ const path_case cases[] = {
          EXPECT_EQ(stat_of(d / "f").st_gid, nobody);
          EXPECT_EQ(stat_of(d / "f").st_mode & 07777, 0604u);
      }},
+    {"another user's link in a sticky folder everyone may write in: refused, its file untouched",
+     [](const fs::path& d) {
+         fs::create_directory(d / "sticky");
+         ::chmod((d / "sticky").c_str(), 01777);
+         put(d / "thesis", "thesis\n");
+         fs::create_symlink("../thesis", d / "sticky" / "f");
+         (void)!::lchown((d / "sticky" / "f").c_str(), nobody, nobody);
+         return (d / "sticky" / "f").string();
+     },
+     true, plain, "it is another user's link in a sticky folder",
+     [](const fs::path& d) {
+         EXPECT_EQ(contents(d / "thesis"), "thesis\n");
+         EXPECT_TRUE(fs::is_symlink(d / "sticky" / "f"));
+     }},
+    {"another user's link to a folder on the way, in a sticky folder: refused",
+     [](const fs::path& d) {
+         fs::create_directory(d / "sticky");
+         ::chmod((d / "sticky").c_str(), 01777);
+         fs::create_directory(d / "home");
+         put(d / "home" / "f", "mine\n");
+         fs::create_symlink("../home", d / "sticky" / "to");
+         (void)!::lchown((d / "sticky" / "to").c_str(), nobody, nobody);
+         return (d / "sticky" / "to" / "f").string();
+     },
+     true, plain, "sticky/to is another user's link in a sticky folder",
+     [](const fs::path& d) { EXPECT_EQ(contents(d / "home" / "f"), "mine\n"); }},
+    {"the folder owner's link in a sticky folder: followed",
+     [](const fs::path& d) {
+         fs::create_directory(d / "sticky");
+         ::chmod((d / "sticky").c_str(), 01777);
+         (void)!::chown((d / "sticky").c_str(), nobody, nobody);
+         put(d / "t", "old\n", 0666);
+         fs::create_symlink("../t", d / "sticky" / "f");
+         (void)!::lchown((d / "sticky" / "f").c_str(), nobody, nobody);
+         return (d / "sticky" / "f").string();
+     },
+     true, plain, nullptr, [](const fs::path& d) { EXPECT_EQ(contents(d / "t"), bytes); }},
+    {"the user's own link in a sticky folder: followed",
+     [](const fs::path& d) {
+         fs::create_directory(d / "sticky");
+         ::chmod((d / "sticky").c_str(), 01777);
+         put(d / "t", "old\n");
+         fs::create_symlink("../t", d / "sticky" / "f");
+         return (d / "sticky" / "f").string();
+     },
+     false, plain, nullptr,
+     [](const fs::path& d) {
+         EXPECT_EQ(contents(d / "t"), bytes);
+         EXPECT_TRUE(fs::is_symlink(d / "sticky" / "f"));
+     }},
     {"-: standard output, written through",
      [](const fs::path& d) {
          put(d / "out", "old\n");
@@ -344,46 +401,68 @@ const path_case cases[] = {
 
 class path_kinds : public fixtures::folder_fixture {};
 
+// Each case both with a file of no name and with a named temporary file, as on file systems
+// that make no file of no name.
 TEST_F(path_kinds, EachKindOfPathIsWrittenAsItMustBe) {
-    for (const path_case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        if (c.needs_root && ::geteuid() != 0) {
-            std::printf("skipped as not root: %s\n", c.kind);
-            continue;
+    for (const bool unnamed : {true, false})
+        for (const path_case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(unnamed ? "a file of no name" : "a named temporary file");
+            files::output_unnamed_temporaries(unnamed);
+            if (c.needs_root && ::geteuid() != 0) {
+                std::printf("skipped as not root: %s\n", c.kind);
+                continue;
+            }
+            const fs::path d = dir / "case";
+            std::error_code ignored;
+            fs::remove_all(d, ignored);
+            fs::create_directory(d);
+            ::chmod(d.c_str(), 0755);
+            const std::string p = c.make(d);
+            const std::string answer = c.run(d, p);
+            if (c.refused) {
+                EXPECT_NE(answer.find(c.refused), std::string::npos) << "got: '" << answer << "'";
+                EXPECT_EQ(answer.find('\n'), std::string::npos) << answer;
+            } else {
+                EXPECT_EQ(answer, "");
+            }
+            c.after(d);
+            EXPECT_EQ(temporaries(d), 0);
+            fs::permissions(d / "ro", fs::perms::owner_all, ignored);
         }
-        const fs::path d = dir / "case";
-        std::error_code ignored;
-        fs::remove_all(d, ignored);
-        fs::create_directory(d);
-        ::chmod(d.c_str(), 0755);
-        const std::string p = c.make(d);
-        const std::string answer = c.run(d, p);
-        if (c.refused) {
-            EXPECT_NE(answer.find(c.refused), std::string::npos) << "got: '" << answer << "'";
-            EXPECT_EQ(answer.find('\n'), std::string::npos) << answer;
-        } else {
-            EXPECT_EQ(answer, "");
-        }
-        c.after(d);
-        EXPECT_EQ(temporaries(d), 0);
-        fs::permissions(d / "ro", fs::perms::owner_all, ignored);
-    }
+    files::output_unnamed_temporaries(true);
 }
 
-// One regular file named twice would lose one of the outputs; a pipe, a terminal or a device
-// may be named twice.
-TEST_F(path_kinds, SameFileConcernsRegularFilesOnly) {
+// One regular file or one pipe named twice would lose one of the outputs or mix them, whatever
+// standard output is; a terminal or a device may be named twice.
+TEST_F(path_kinds, SameFileConcernsFilesPipesAndTheProgramsStreams) {
     const std::string f = write("f", "x");
     fs::create_symlink("f", dir / "l");
     EXPECT_TRUE(files::same_file(f, path("l")));
     EXPECT_TRUE(files::same_file(path("new"), (dir / "." / "new").string()));
     EXPECT_FALSE(files::same_file(path("new"), path("other")));
     EXPECT_FALSE(files::same_file("/dev/null", "/dev/null"));
+    ::mkfifo(path("p").c_str(), 0600);
+    EXPECT_TRUE(files::same_file(path("p"), path("p")));
     with_stdout(dir / "out", [&] {
         EXPECT_TRUE(files::same_file("-", "/dev/stdout"));
         EXPECT_TRUE(files::same_file("/dev/fd/1", path("out")));
         return std::string();
     });
+    // Standard output a pipe, or a device.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    for (const int out : {fds[1], ::open("/dev/null", O_WRONLY)}) {
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        EXPECT_TRUE(files::same_file("-", "-"));
+        EXPECT_TRUE(files::same_file("-", "/proc/self/fd/1"));
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        ::close(out);
+    }
+    ::close(fds[0]);
 }
 
 // The ways of putting a file under a free name, each where the ones before it are not
@@ -403,34 +482,263 @@ TEST_F(path_kinds, EachWayOfTakingAFreeNameReplacesNothing) {
     }
 }
 
-// A killed run's temporary file is removed by the next run that writes into its folder once
-// its maker cannot be alive; a live run's, another name's, are kept.
-TEST_F(path_kinds, AKilledRunsTemporaryFilesAreRemoved) {
+// The program's mark on its temporary files, as output.cpp gives it.
+void mark(const std::string& p) { ::setxattr(p.c_str(), "user.brownian", "temporary", 9, 0); }
+
+pid_t dead_pid() {
     const pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
     ::waitpid(dead, nullptr, 0);
-    const std::string gone = write((".brownian-" + std::to_string(dead) + "-Ab12cd").c_str(), "x");
-    const std::string live = write(".brownian-1-Ab12cd", "x"); // pid 1 started before the file
-    const std::string mine =
-        write((".brownian-" + std::to_string(::getpid()) + "-Ab12cd").c_str(), "x");
-    const std::string other = write(".brownian-x-Ab12cd", "x");
-    // pid 1 started before the boot's first second: a file written now is no older than it.
-    EXPECT_EQ(attempt(path("f"), bytes), "");
-    EXPECT_FALSE(fs::exists(gone));
-    EXPECT_TRUE(fs::exists(live));
-    EXPECT_TRUE(fs::exists(mine));
-    EXPECT_TRUE(fs::exists(other));
-    // Made before its pid's process started: that pid was reused, the maker is gone.
-    const std::string reused = write(".brownian-1-Zz99zz", "x");
-    const struct timespec old_times[2] = {{1, 0}, {1, 0}};
-    ::utimensat(AT_FDCWD, reused.c_str(), old_times, 0);
-    fs::create_directory(dir / "sub");
-    fs::rename(reused, dir / "sub" / ".brownian-1-Zz99zz");
-    EXPECT_EQ(attempt(path("sub/f"), bytes), "");
-    EXPECT_FALSE(fs::exists(dir / "sub" / ".brownian-1-Zz99zz"));
-    EXPECT_TRUE(files::temporary_name(".brownian-42-abcdef"));
-    EXPECT_FALSE(files::temporary_name(".brownian-42-abcde"));
-    EXPECT_FALSE(files::temporary_name(".f.brownian-42-abcdef"));
+    return dead;
+}
+
+// The clean-up removes only what a killed run left: a file of the program's exact name, the
+// user's, marked as the program's, that no live run holds locked. A process id that names no
+// live process proves nothing: a run in another PID namespace has ids of its own.
+TEST_F(path_kinds, TheCleanUpRemovesOnlyAKilledRunsTemporaryFiles) {
+    const std::string dead = std::to_string(dead_pid());
+    struct row {
+        std::string name;
+        bool marked, locked, link, other_user;
+        bool removed;
+        const char* what;
+    };
+    const row rows[] = {
+        {".brownian-" + dead + "-Ab12cd", true, false, false, false, true, "a killed run's"},
+        {".brownian-" + dead + "-Ef34gh", true, true, false, false, false,
+         "a live run's of another PID namespace: locked"},
+        {".brownian-" + dead + "-lesson", false, false, false, false, false,
+         "the user's own file of that name, unmarked"},
+        {".brownian-1-config", false, false, false, false, false, "the user's own, unmarked"},
+        {".brownian-" + dead + "-abcde", true, false, false, false, false, "not the exact name"},
+        {".brownian-" + dead + "-Ij56kl", true, false, true, false, false,
+         "a link to a marked file"},
+        {".brownian-" + dead + "-Mn78op", true, false, false, true, false, "another user's"},
+    };
+    std::vector<int> locks;
+    for (const row& r : rows) {
+        if (r.other_user && ::geteuid() != 0) continue;
+        const std::string p = path(r.name.c_str());
+        if (r.link) {
+            const std::string t = write("marked-target", "run,frame,\n");
+            mark(t);
+            fs::create_symlink("marked-target", p);
+            continue;
+        }
+        write(r.name.c_str(), "run,frame,\n");
+        if (r.marked) mark(p);
+        if (r.other_user) (void)!::chown(p.c_str(), nobody, nobody);
+        if (r.locked) {
+            const int fd = ::open(p.c_str(), O_RDWR);
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+            locks.push_back(fd);
+        }
+    }
+    EXPECT_EQ(files::remove_left_temporaries(dir.string()), 1);
+    for (const row& r : rows) {
+        if (r.other_user && ::geteuid() != 0) continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir / r.name)), !r.removed) << r.what;
+    }
+    EXPECT_EQ(contents(dir / "marked-target"), "run,frame,\n");
+    for (const int fd : locks)
+        ::close(fd);
+}
+
+// A run killed while it writes leaves no file at all where the file system makes files of no
+// name, and otherwise its temporary file, which the next run removes; a live run's is kept.
+TEST_F(path_kinds, AKilledRunsTemporaryFileGoesALiveRunsStays) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "a file of no name" : "a named temporary file");
+        files::output_unnamed_temporaries(unnamed);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            files::output out;
+            std::string error;
+            if (!files::output_open(out, path("killed.csv"), error)) ::_exit(3);
+            files::output_write(out, "run,frame,\n", 11);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(temporaries(dir), unnamed ? 0 : 1);
+        files::output live;
+        std::string error;
+        ASSERT_TRUE(files::output_open(live, path("live.csv"), error)) << error;
+        files::output_write(live, bytes.data(), bytes.size());
+        EXPECT_EQ(files::remove_left_temporaries(dir.string()), unnamed ? 0 : 1);
+        EXPECT_EQ(temporaries(dir), unnamed ? 0 : 1); // the live run's own
+        EXPECT_TRUE(files::output_finish(live, error)) << error;
+        EXPECT_EQ(contents(dir / "live.csv"), bytes);
+        EXPECT_FALSE(fs::exists(dir / "killed.csv"));
+        EXPECT_EQ(temporaries(dir), 0);
+    }
+    files::output_unnamed_temporaries(true);
+}
+
+// A complete file that cannot take its name is never thrown away: its bytes are written into
+// the file of the name where the user may write it in place (a file mounted there), otherwise
+// it is kept beside it under a name the one line gives (an append-only file, a name another
+// user took in a sticky folder while the run wrote). Root only: a mount, a file's flags and
+// another user.
+TEST_F(path_kinds, AFinishedFileThatCannotTakeItsNameIsKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "a file of no name" : "a named temporary file");
+        files::output_unnamed_temporaries(unnamed);
+        std::error_code ignored;
+        fs::remove_all(dir / "case", ignored);
+        fs::create_directory(dir / "case");
+        const fs::path d = dir / "case";
+
+        // A file mounted over the name, as a container's volume of one file is.
+        put(d / "real.csv", "old\n");
+        put(d / "s.csv", "under\n");
+        if (::mount((d / "real.csv").c_str(), (d / "s.csv").c_str(), nullptr, MS_BIND, nullptr) ==
+            0) {
+            EXPECT_EQ(attempt((d / "s.csv").string(), bytes), "");
+            EXPECT_EQ(contents(d / "s.csv"), bytes);
+            ::umount2((d / "s.csv").c_str(), MNT_DETACH);
+            EXPECT_EQ(contents(d / "real.csv"), bytes);
+            EXPECT_FALSE(fs::exists(d / "s.csv.kept"));
+        } else {
+            std::printf("skipped: no bind mount here\n");
+        }
+
+        // An append-only file.
+        put(d / "a.csv", "old\n");
+        const int a = ::open((d / "a.csv").c_str(), O_RDONLY);
+        int flags = 0;
+        if (::ioctl(a, FS_IOC_GETFLAGS, &flags) == 0 &&
+            (flags |= FS_APPEND_FL, ::ioctl(a, FS_IOC_SETFLAGS, &flags) == 0)) {
+            const std::string line = attempt((d / "a.csv").string(), bytes);
+            EXPECT_NE(line.find(": it is append-only; the finished file is kept as " +
+                                (d / "a.csv.kept").string()),
+                      std::string::npos)
+                << line;
+            EXPECT_EQ(contents(d / "a.csv"), "old\n");
+            EXPECT_EQ(contents(d / "a.csv.kept"), bytes);
+            // No longer a temporary file that a clean-up could take.
+            EXPECT_LT(::getxattr((d / "a.csv.kept").c_str(), "user.brownian", nullptr, 0), 0);
+            flags &= ~FS_APPEND_FL;
+            ::ioctl(a, FS_IOC_SETFLAGS, &flags);
+        } else {
+            std::printf("skipped: no append-only files here\n");
+        }
+        ::close(a);
+
+        // Another user takes the name in a sticky folder while the run (as nobody) writes.
+        fs::create_directory(d / "sticky");
+        ::chmod((d / "sticky").c_str(), 01777);
+        const std::string s = (d / "sticky" / "s.csv").string();
+        int go[2], opened[2], answer[2];
+        ASSERT_EQ(::pipe(go) | ::pipe(opened) | ::pipe(answer), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::string line = "cannot become nobody";
+            if (::setgroups(0, nullptr) == 0 && ::setresgid(nobody, nobody, nobody) == 0 &&
+                ::setresuid(nobody, nobody, nobody) == 0) {
+                files::output out;
+                line.clear();
+                if (files::output_open(out, s, line)) {
+                    files::output_write(out, bytes.data(), bytes.size());
+                    (void)!::write(opened[1], "o", 1);
+                    char c;
+                    (void)!::read(go[0], &c, 1);
+                    if (files::output_finish(out, line)) line = "finished";
+                }
+            }
+            (void)!::write(opened[1], "o", 1);
+            (void)!::write(answer[1], line.data(), line.size());
+            ::_exit(0);
+        }
+        ::close(answer[1]);
+        char c;
+        ASSERT_EQ(::read(opened[0], &c, 1), 1);
+        put(s, "root's\n", 0666);
+        (void)!::write(go[1], "g", 1);
+        std::string line;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+            line.append(buffer, static_cast<std::size_t>(n));
+        ::waitpid(child, nullptr, 0);
+        for (int fd : {go[0], go[1], opened[0], opened[1], answer[0]})
+            ::close(fd);
+        EXPECT_NE(
+            line.find(": Operation not permitted; the finished file is kept as " + s + ".kept"),
+            std::string::npos)
+            << line;
+        EXPECT_EQ(contents(s), "root's\n");
+        EXPECT_EQ(contents(s + ".kept"), bytes);
+        EXPECT_EQ(stat_of(s + ".kept").st_uid, nobody);
+        EXPECT_LT(::getxattr((s + ".kept").c_str(), "user.brownian", nullptr, 0), 0);
+        EXPECT_EQ(temporaries(d / "sticky"), 0);
+        EXPECT_EQ(temporaries(d), 0);
+    }
+    files::output_unnamed_temporaries(true);
+}
+
+// A descriptor that whoever shares it has set not to block is waited on while the pipe is
+// full, never taken for a reader that went away: every byte reaches the reader.
+TEST_F(path_kinds, ADescriptorSetNotToBlockIsWaitedOn) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
+    std::size_t got = 0;
+    std::thread reader([&] {
+        ::usleep(50000); // the pipe fills first
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+            got += static_cast<std::size_t>(n);
+    });
+    const std::string big(1 << 20, 'x');
+    files::output out;
+    std::string error;
+    ASSERT_TRUE(files::output_open(out, "/dev/fd/" + std::to_string(fds[1]), error)) << error;
+    EXPECT_TRUE(files::output_write(out, big.data(), big.size()));
+    EXPECT_TRUE(files::output_finish(out, error)) << error;
+    ::close(fds[1]);
+    reader.join();
+    ::close(fds[0]);
+    EXPECT_EQ(got, big.size());
+}
+
+// A write that waits on a reader that takes nothing is let go at a second stop signal (the
+// flag, then a signal that ends the system call): the fault of that output alone, said as such.
+// In a child, as the flag stays set for the rest of the process.
+TEST_F(path_kinds, AWriteHeldByAReaderIsLetGoAtTheStop) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10); // a write never let go fails the test, never holds it
+        struct sigaction interrupt {};
+        interrupt.sa_handler = [](int) {};
+        sigemptyset(&interrupt.sa_mask);
+        ::sigaction(SIGURG, &interrupt, nullptr);
+        int fds[2];
+        if (::pipe(fds) != 0) ::_exit(2);
+        const pthread_t writer = ::pthread_self();
+        std::thread stop([writer] {
+            ::usleep(100000);
+            files::output_interrupt();
+            ::pthread_kill(writer, SIGURG);
+        });
+        files::output out;
+        std::string error;
+        if (!files::output_open(out, "/dev/fd/" + std::to_string(fds[1]), error)) ::_exit(3);
+        const std::string big(1 << 20, 'x');
+        const bool written = files::output_write(out, big.data(), big.size());
+        stop.join();
+        const bool said = files::output_fault(out, out.error) ==
+                          "writing /dev/fd/" + std::to_string(fds[1]) +
+                              ": its reader took nothing more before the stop";
+        ::_exit(!written && out.error == EINTR && said ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the write was not let go";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A statistics line torn by a full disk in a regular file written directly is cut off again:
@@ -461,12 +769,29 @@ TEST_F(path_kinds, ATornLineIsCutBackToTheLastWholeLine) {
                                                          "1,1000000\n1,1000000\n"));
 }
 
-// A run that drew no frame leaves an old file of that name as it was; one that drew frames
-// replaces it, lines or none.
+// A start refused (the program never looked at the keyboard) writes nothing, not even a header
+// into a stream; a run that drew no frame leaves an old file of that name as it was, and gives a
+// stream its header; one that drew frames replaces the file, lines or none.
 TEST_F(path_kinds, AnEmptyRunLeavesTheOldFile) {
+    files::reset_frames();
     const std::string old = write("s.csv", "old\n");
     files::line_file f{"statistics", false, false, {}};
     std::string error;
+    auto into_stream = [&](const char* name) {
+        with_stdout(dir / name, [&] {
+            EXPECT_TRUE(files::line_file_open(f, "-", "run,frame\n", error)) << error;
+            files::line_file_close(f);
+            return std::string();
+        });
+        return contents(dir / name);
+    };
+    ASSERT_TRUE(files::line_file_open(f, old, "run,frame\n", error)) << error;
+    files::line_file_frame(f);
+    files::line_file_close(f);
+    EXPECT_EQ(contents(old), "old\n");
+    EXPECT_EQ(into_stream("refused"), "");
+    files::count_look(false); // the program started
+    EXPECT_EQ(into_stream("started"), "run,frame\n");
     ASSERT_TRUE(files::line_file_open(f, old, "run,frame\n", error)) << error;
     files::line_file_close(f);
     EXPECT_EQ(contents(old), "old\n");
@@ -475,6 +800,7 @@ TEST_F(path_kinds, AnEmptyRunLeavesTheOldFile) {
     files::line_file_frame(f);
     files::line_file_close(f);
     EXPECT_EQ(contents(old), "run,frame\n");
+    files::reset_frames();
 }
 
 } // namespace

@@ -150,7 +150,7 @@ TEST_F(output_row_test, AnOutputAddedByARowIsTakenCheckedAndWritten) {
               std::string::npos)
         << help(rows);
 
-    auto parsed = [&](std::vector<std::string> words) {
+    auto parsed = [&](const std::vector<std::string>& words) {
         std::vector<const char*> args = {"brownian"};
         for (const std::string& w : words)
             args.push_back(w.c_str());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Numbered screenshots: free names that never overwrite, 4:3 or raw, and a folder that cannot be
-// written.
+// Numbered screenshots: free names that never overwrite nor take a name the run's outputs write,
+// 4:3 or raw, and a folder that cannot be written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/output.h"
 #include "files/screenshot.h"
 #include "fixture.h"
 #include "pc/graphics.h"
@@ -56,6 +57,16 @@ TEST_F(screenshot_test, NumberedNamesNeverOverwrite) {
     EXPECT_EQ(text_of("brownian-0001.png"), "mine");
     EXPECT_EQ(text_of("brownian-0003.png"), "mine too");
     EXPECT_TRUE(read_png("brownian-0004.png") == (rgb_picture{pc::screen_w, pc::screen_h, frame}));
+    // Names the run's own outputs write, which have no file yet: an output being written, and a
+    // shot of the key script checked at start.
+    files::output stats;
+    ASSERT_TRUE(files::output_open(stats, "brownian-0006.png", error)) << error;
+    ASSERT_TRUE(files::output_check("./brownian-0007.png", error)) << error;
+    ASSERT_TRUE(files::save_numbered(frame.data(), true, name, error)) << error;
+    EXPECT_EQ(name, "brownian-0008.png");
+    files::output_write(stats, "run,frame\n", 10);
+    ASSERT_TRUE(files::output_finish(stats, error)) << error;
+    EXPECT_EQ(text_of("brownian-0006.png"), "run,frame\n");
 }
 
 // F12 saves the screen as the window shows it at its first size, 640 x 480, every row a row of

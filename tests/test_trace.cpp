@@ -46,7 +46,8 @@ struct pixel {
     int x, y;
 };
 pixel centre_of(const molrec& m) {
-    const double kx = 16000 / 2 - 320, ky = 8700 / 2 - 175, zmax = 2500;
+    const int kx = 16000 / 2 - 320, ky = 8700 / 2 - 175; // whole numbers, as the program divides
+    const double zmax = 2500;
     const double left = kx * m.z / zmax, top = ky * m.z / zmax;
     return {1 + static_cast<int>((m.x - left) * 640.0 / (16000 - 2.0 * left)),
             1 + static_cast<int>((m.y - top) * 350.0 / (8700 - 2.0 * top))};
@@ -114,7 +115,7 @@ TEST_F(trace_test, ThePathDrawnIsTheTracedMoleculesFrameByFrame) {
         const molrec& a = trace[n - 1].m;
         const molrec& b = trace[n].m;
         SCOPED_TRACE(lines[n + 1]);
-        if (std::memcmp(&a, &b, sizeof a) == 0) {
+        if (same_bits(&a, &b)) {
             ++skipped;
         } else if (a.vx == b.vx && a.vy == b.vy && a.vz == b.vz) {
             EXPECT_EQ(b.x, a.x + a.vx * 30.0);

@@ -72,6 +72,10 @@ struct backend {
     void (*set_title)(const char* title) = nullptr;
     // Called from another thread (never a signal handler): ends a pump that waits.
     void (*wake)() = nullptr;
+    // Called from another thread (a second stop signal, the display not answering): drops the
+    // display's connection at once, so that whatever waits on it ends; the display then ends
+    // the program as a stop does (quit(0)), with its files finished, and never talks to it again.
+    void (*drop)() = nullptr;
     // False for a display on which no key is ever typed: when the key script has run out, the
     // program has nothing more to do and ends.
     bool types = false;

@@ -149,6 +149,9 @@ void switch_fullscreen() {
     const Uint32 to = win.full ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
     if (SDL_SetWindowFullscreen(win.window, to) != 0)
         std::fprintf(stderr, "brownian: cannot switch full screen: %s\n", SDL_GetError());
+    // The window's size changes now, before its event comes: its pixels are fetched again at
+    // the next present (the animation presents before it takes the event).
+    win.own.stale = true;
 }
 
 void key_down(const SDL_KeyboardEvent& e, void (*take)(const event&)) {
@@ -252,6 +255,7 @@ const backend window = checked({
     .sleep_ms = sleep_ms,
     .set_title = set_title,
     .wake = wake,
+    .drop = drop_x,
     .types = true,
     .say = nullptr,
 });

@@ -43,6 +43,14 @@ void fresh_surface() {
 
 void draw_own(const bool* changed) {
     window_state::own_state& o = win.own;
+    // A size changed by the window manager or the X server between two turns of events also
+    // takes the window's pixels away: fetched again whenever the window's size is not theirs.
+    if (!o.stale && o.surface) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSizeInPixels(win.window, &w, &h);
+        if (w != o.surface->w || h != o.surface->h) o.stale = true;
+    }
     const bool whole_window = o.stale;
     if (o.stale) fresh_surface();
     SDL_Surface* into = o.shadow ? o.shadow : o.surface;
@@ -75,8 +83,16 @@ void draw_own(const bool* changed) {
         if (o.shadow && SDL_BlitSurface(o.shadow, &r, o.surface, &r) != 0)
             fatal("cannot draw into the window: %s", SDL_GetError());
     if (SDL_UpdateWindowSurfaceRects(win.window, o.rects.data(),
-                                     static_cast<int>(o.rects.size())) != 0)
-        fatal("cannot draw into the window: %s", SDL_GetError());
+                                     static_cast<int>(o.rects.size())) == 0)
+        return;
+    // SDL gave the pixels up for a change of size it knew of before this program did: the
+    // whole picture once more into the window's new pixels.
+    if (!whole_window) {
+        o.stale = true;
+        draw_own(nullptr);
+        return;
+    }
+    fatal("cannot draw into the window: %s", SDL_GetError());
 }
 
 void close_own() {

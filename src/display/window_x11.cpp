@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <sys/socket.h>
 
 #include <string>
 
@@ -19,6 +20,8 @@ namespace {
 // exit, one line of ours and the program's exit path, which must not send the server anything.
 int x_server_gone(Display* d) {
     win.x.server_gone = true;
+    // Dropped for a second stop signal: the stop it asked for, its files finished.
+    if (win.x.dropped.load()) quit(0);
     fatal("the X server %s closed the window's connection or went away", XDisplayString(d));
 }
 
@@ -54,6 +57,7 @@ void watch_x_window(bool x11_driver) {
     if (SDL_GetWindowWMInfo(win.window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
         win.x.display = wm.info.x11.display;
         win.x.window = wm.info.x11.window;
+        win.x.fd.store(ConnectionNumber(wm.info.x11.display));
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (x11_driver) XSetIOErrorHandler(x_server_gone);
@@ -72,11 +76,17 @@ void x_event(const SDL_SysWMmsg* m) {
 // ending, and its connection's end frees whatever SDL still holds on the server.
 bool close_x_window() {
     if (!win.x.display || win.x.window == 0) return false;
-    if (!win.x.window_destroyed) {
+    if (!win.x.window_destroyed && !win.x.dropped.load()) {
         XDestroyWindow(win.x.display, win.x.window);
         XSync(win.x.display, False);
     }
     return true;
+}
+
+void drop_x() {
+    win.x.dropped.store(true);
+    const int fd = win.x.fd.load();
+    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
 void check_window() {

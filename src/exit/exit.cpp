@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -14,42 +15,6 @@ namespace {
 std::vector<void (*)()> clean_ups;
 bool quitting = false;
 bool output_lost = false; // a file could not be written: the program's status is 1
-
-} // namespace
-
-void lost(const std::string& why) {
-    std::fprintf(stderr, "brownian: %s\n", why.c_str());
-    output_lost = true;
-}
-
-void quit(int status) {
-    if (quitting) std::exit(status); // a clean-up that quits ends the clean-ups
-    quitting = true;
-    while (!clean_ups.empty()) {
-        void (*fn)() = clean_ups.back();
-        clean_ups.pop_back();
-        fn();
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        lost("writing standard output: " + std::string(std::strerror(errno)));
-    // Output that could not be written is never a success.
-    if (status == 0 && output_lost) status = 1;
-    std::exit(status);
-}
-
-void fatal(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::fputs("brownian: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-    quit(1);
-}
-
-void on_quit(void (*fn)()) { clean_ups.push_back(fn); }
-
-namespace {
 
 // The length of the UTF-8 character at the start of s, or 0 where its bytes are not one (an
 // overlong form, a surrogate or a value past U+10FFFF included).
@@ -80,9 +45,9 @@ std::size_t utf8_length(std::string_view s) {
     return len;
 }
 
-} // namespace
-
-std::string escaped(std::string_view word, std::size_t longest) {
+// The bytes of `word` as a message shows them (escaped); with `backslashes` false, a backslash
+// stays as it is (a line whose words were escaped already).
+std::string escape(std::string_view word, std::size_t longest, bool backslashes) {
     std::string out;
     std::size_t n = 0;
     auto hex = [&](unsigned char c) {
@@ -96,7 +61,7 @@ std::string escaped(std::string_view word, std::size_t longest) {
             out += "\\0";
         } else if (c == '\n') {
             out += "\\n";
-        } else if (c == '\\') {
+        } else if (c == '\\' && backslashes) {
             out += "\\\\";
         } else if (c < 0x20 || c == 0x7F) {
             hex(c);
@@ -119,4 +84,53 @@ std::string escaped(std::string_view word, std::size_t longest) {
     }
     if (n < word.size()) out += "...";
     return out;
+}
+
+std::string shown_text(std::string_view line) {
+    return escape(line, std::string_view::npos, false);
+}
+
+// Every line the program says ends here: a byte of outside text that a terminal would act on
+// (an error of the system's, a display's name) is shown as an escape, as a path is.
+void say_line(std::string_view line) {
+    std::fprintf(stderr, "brownian: %s\n", shown_text(line).c_str());
+}
+
+} // namespace
+
+void lost(const std::string& why) {
+    say_line(why);
+    output_lost = true;
+}
+
+void quit(int status) {
+    // A clean-up that quits ends the clean-ups; output lost is still never a success.
+    if (quitting) std::exit(status == 0 && output_lost ? 1 : status);
+    quitting = true;
+    while (!clean_ups.empty()) {
+        void (*fn)() = clean_ups.back();
+        clean_ups.pop_back();
+        fn();
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        lost("writing standard output: " + std::string(std::strerror(errno)));
+    // Output that could not be written is never a success.
+    if (status == 0 && output_lost) status = 1;
+    std::exit(status);
+}
+
+void fatal(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    char line[2048];
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    say_line(line);
+    quit(1);
+}
+
+void on_quit(void (*fn)()) { clean_ups.push_back(fn); }
+
+std::string escaped(std::string_view word, std::size_t longest) {
+    return escape(word, longest, true);
 }

@@ -12,7 +12,9 @@
 // written and ends the program with `status` (1 instead of 0 after lost output). A clean-up
 // that quits ends the clean-ups.
 [[noreturn]] void quit(int status);
-// One line "brownian: <message>" on standard error, then quit(1).
+// One line "brownian: <message>" on standard error, then quit(1). As every line lost() says too,
+// each byte of the message that a terminal would act on (in an error the system or a library
+// gave, in a display's name) is shown as escaped() shows it; a backslash stays as it is.
 [[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Registers a clean-up for quit.
 void on_quit(void (*fn)());

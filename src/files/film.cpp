@@ -235,9 +235,18 @@ void show_on_canvas(const picture& p) {
     film.canvas_shown = p.shown;
 }
 
-// A video given up on a fault: nothing of it has reached the file, which stays as it was.
+// The line of a video given up before any of it reached its file: a file of that name stays as
+// it was.
+std::string video_lost(const std::string& why) {
+    std::string said = "writing " + film.out.name + ": " + why + "; the film was not written";
+    if (output_replaces(film.out) && film.out.existed)
+        said += "; " + film.out.name + " kept as it was";
+    return said;
+}
+
+// A video given up on a fault of its coder or its scratch file.
 void give_up_video(const std::string& why) {
-    lost("writing " + film.out.name + ": " + why + "; the film was not written");
+    lost(video_lost(why));
     video_drop();
     output_abandon(film.out);
     film.open = false;
@@ -291,7 +300,9 @@ bool put_picture(const picture& p, std::uint64_t delay_cs,
     const bool written = output_write(film.out, film.bytes.data(), film.bytes.size());
     film.bytes.clear();
     if (written) return true;
-    lost(output_fault(film.out, film.out.error) + "; the film ends here");
+    // Said as it is: the film's part written stays where it went directly; a film that was to
+    // replace a file leaves that file as it was.
+    lost(output_fault(film.out, film.out.error) + output_given_up(film.out, "film"));
     output_abandon(film.out);
     film.open = false;
     return false;
@@ -309,7 +320,10 @@ void close_film() {
     std::string why;
     if (film.as != coding::gif) {
         if (!video_end(film.out, why)) {
-            lost("writing " + film.out.name + ": " + why + "; the film was not written");
+            // A fault of the film's own output came while the video was copied into it.
+            lost(film.out.error != 0
+                     ? output_fault(film.out, film.out.error) + output_given_up(film.out, "film")
+                     : video_lost(why));
             output_abandon(film.out);
         } else if (!output_finish(film.out, why)) {
             lost(why);
@@ -318,9 +332,11 @@ void close_film() {
     }
     gif_bytes trailer;
     gif_trailer(trailer);
-    if (!output_write(film.out, trailer.data(), trailer.size()) || !output_finish(film.out, why)) {
-        if (why.empty()) why = output_fault(film.out, film.out.error);
+    if (!output_write(film.out, trailer.data(), trailer.size())) {
+        why = output_fault(film.out, film.out.error) + output_given_up(film.out, "film");
         output_abandon(film.out);
+        lost(why);
+    } else if (!output_finish(film.out, why)) {
         lost(why);
     }
 }

@@ -15,6 +15,9 @@ struct frame_number {
 void count_look(bool drawn);
 // The number of the frame the last drawn look followed; run 0 before the first.
 frame_number last_frame();
+// Whether the program has looked at the keyboard since the start: it started (every check at
+// start passed). A start refused writes no file: the quit path leaves every file as it was.
+bool looked();
 // Back to the start: for the tests, which run the program many times in one process.
 void reset_frames();
 

@@ -206,8 +206,10 @@ void put_table(const gif_colours& c, gif_bytes& bytes) {
 } // namespace
 
 void gif_header(int w, int h, const gif_colours& table, gif_bytes& bytes) {
-    static const char signature[] = "GIF89a";
-    bytes.insert(bytes.end(), signature, signature + 6);
+    // Byte by byte: GCC 12's range insert into a vector that may be empty warns, under
+    // link-time optimisation, of a move of its (empty) tail into a region of size 0.
+    for (const char c : {'G', 'I', 'F', '8', '9', 'a'})
+        bytes.push_back(static_cast<std::uint8_t>(c));
     put16(static_cast<unsigned>(w), bytes);
     put16(static_cast<unsigned>(h), bytes);
     // A colour table of 2^gif_index_bits entries follows, of 8 bits a colour.

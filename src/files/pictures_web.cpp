@@ -2,8 +2,7 @@
 // Pictures in the web page: the key script's shots and pictures and the F12 screenshots as the
 // browser's downloads, encoded as PNG by the browser itself (a canvas's toBlob). The same calls as
 // the native program's PNG files (png.h, screenshot.h).
-#include <emscripten.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,38 +11,18 @@
 #include "files/png.h"
 #include "files/screenshot.h"
 
+// w x h RGBA bytes as a PNG download named `name` (web/seam.js: the page's one way to download).
+extern "C" void brownian_download_png(const char* name, const std::uint8_t* rgba, int w, int h);
+
 namespace files {
 
 namespace {
-
-// clang-format off
-// w x h RGBA bytes as a PNG download named `name`.
-EM_JS(void, download_png, (const char* name, const std::uint8_t* rgba, int w, int h), {
-    const canvas = document.createElement("canvas");
-    canvas.width = w;
-    canvas.height = h;
-    const context = canvas.getContext("2d");
-    const image = context.createImageData(w, h);
-    image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
-    context.putImageData(image, 0, 0);
-    const file = UTF8ToString(name);
-    canvas.toBlob(function(blob) {
-        const link = document.createElement("a");
-        link.href = URL.createObjectURL(blob);
-        link.download = file;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
-    }, "image/png");
-});
-// clang-format on
 
 void download(const std::string& name, const pc::rgb* pixels, int w, int h) {
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<std::uint8_t> rgba(count * 4);
     pc::rgb_bytes(pixels, count, rgba.data(), true);
-    download_png(name.c_str(), rgba.data(), w, h);
+    brownian_download_png(name.c_str(), rgba.data(), w, h);
 }
 
 int next_number = 1; // a download never replaces another: the browser names a second copy

@@ -116,17 +116,10 @@ double value_y(double v, const scale& s, int top) {
     return top + panel_h - (v - s.low) / (s.high - s.low) * panel_h;
 }
 
-void panel(std::string& out, const plot_data& data, const plot_style& style, int k,
-           const std::vector<long>& run_starts) {
+void panel(std::string& out, const plot_data& data, const plot_style& style, int k) {
     const int top = first_top + k * panel_step;
-    const long count = static_cast<long>(data.frames.size());
-    double low = INFINITY, high = -INFINITY;
-    for (const plot_data::frame& f : data.frames)
-        if (std::isfinite(f.value[k])) {
-            low = std::min(low, f.value[k]);
-            high = std::max(high, f.value[k]);
-        }
-    const scale s = nice_scale(low, high);
+    const long count = data.count;
+    const scale s = nice_scale(data.low[k], data.high[k]);
     const std::string ink = colour(style.colours[k]);
     static const char* const ids[3] = {"vsr", "ek", "t"};
 
@@ -167,8 +160,9 @@ void panel(std::string& out, const plot_data& data, const plot_style& style, int
         }
     }
     // Where each run begins.
-    for (std::size_t r = 0; r < run_starts.size(); ++r) {
-        const long n = run_starts[r];
+    const std::vector<plot_data::run_start>& runs = data.runs;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const long n = runs[r].frame;
         const double x = x_of(n, count);
         append(out,
                "<line class=\"run\" x1=\"%.2f\" y1=\"%d\" x2=\"%.2f\" y2=\"%d\" "
@@ -177,10 +171,10 @@ void panel(std::string& out, const plot_data& data, const plot_style& style, int
         if (k != 0) continue;
         // A run's name where it does not run into the one before.
         const double room =
-            (r + 1 < run_starts.size() ? x_of(run_starts[r + 1], count) : left + plot_w) - x;
+            (r + 1 < runs.size() ? x_of(runs[r + 1].frame, count) : left + plot_w) - x;
         if (room < 70) continue;
         char name[64];
-        std::snprintf(name, sizeof name, style.run, data.frames[static_cast<std::size_t>(n)].run);
+        std::snprintf(name, sizeof name, style.run, runs[r].run);
         append(out, "<text class=\"runname\" x=\"%.2f\" y=\"%d\" fill=\"#505050\">%s</text>\n",
                x + 3, top + 13, svg_text(name).c_str());
     }
@@ -194,19 +188,27 @@ void panel(std::string& out, const plot_data& data, const plot_style& style, int
             append(out, "%s%.2f,%.2f", n ? " " : "", frame_x(n, count),
                    value_y(data.frames[static_cast<std::size_t>(n)].value[k], s, top));
     } else {
-        long n = 0;
+        // Each column holds the spans' least and greatest values whose frames are in it (a
+        // column is wider than two spans: each holds a whole span at least).
+        std::vector<plot_data::extreme> least(plot_w, {INFINITY, -1});
+        std::vector<plot_data::extreme> greatest(plot_w, {-INFINITY, -1});
+        auto take = [&](std::vector<plot_data::extreme>& in, const plot_data::extreme& e,
+                        bool less) {
+            plot_data::extreme& now = in[static_cast<std::size_t>(frame_column(e.frame, count))];
+            if (now.frame < 0 || (less ? e.value < now.value : e.value > now.value)) now = e;
+        };
+        for (const plot_data::span& sp : data.spans) {
+            take(least, sp.least[k], true);
+            take(greatest, sp.greatest[k], false);
+        }
         for (long c = 0; c < plot_w; ++c) {
-            long least = n, greatest = n;
-            for (; n < count && frame_column(n, count) == c; ++n) {
-                const double v = data.frames[static_cast<std::size_t>(n)].value[k];
-                if (v < data.frames[static_cast<std::size_t>(least)].value[k]) least = n;
-                if (v > data.frames[static_cast<std::size_t>(greatest)].value[k]) greatest = n;
-            }
+            const plot_data::extreme& lo = least[static_cast<std::size_t>(c)];
+            const plot_data::extreme& hi = greatest[static_cast<std::size_t>(c)];
             const double x = static_cast<double>(left + c) + 0.5;
-            const long first = std::min(least, greatest), second = std::max(least, greatest);
+            const bool least_first = lo.frame <= hi.frame;
             append(out, "%s%.2f,%.2f %.2f,%.2f", c ? " " : "", x,
-                   value_y(data.frames[static_cast<std::size_t>(first)].value[k], s, top), x,
-                   value_y(data.frames[static_cast<std::size_t>(second)].value[k], s, top));
+                   value_y(least_first ? lo.value : hi.value, s, top), x,
+                   value_y(least_first ? hi.value : lo.value, s, top));
         }
     }
     out += "\"/>\n</g>\n";
@@ -245,13 +247,77 @@ std::string svg_text(const std::string& text) {
     return out;
 }
 
+void plot_add(plot_data& data, int run, const double (&value)[3]) {
+    const long n = data.count++;
+    if (data.runs.empty() || data.runs.back().run != run) data.runs.push_back({n, run});
+    for (int k = 0; k < 3; ++k)
+        if (std::isfinite(value[k])) {
+            data.low[k] = std::min(data.low[k], value[k]);
+            data.high[k] = std::max(data.high[k], value[k]);
+        }
+    if (data.span_frames == 0) {
+        data.frames.push_back({run, {value[0], value[1], value[2]}});
+        if (data.count <= max_plot_points) return;
+        // More frames than points: from now on spans, as few frames to a span as fit.
+        data.span_frames = 1;
+        while (static_cast<std::size_t>((data.count + data.span_frames - 1) / data.span_frames) >
+               max_plot_spans)
+            data.span_frames *= 2;
+        const std::vector<plot_data::frame> frames = std::move(data.frames);
+        data.frames = {};
+        data.spans.reserve(max_plot_spans);
+        data.count = 0;
+        for (const plot_data::frame& f : frames) {
+            const long m = data.count++;
+            plot_data::span* in = nullptr;
+            if (m % data.span_frames == 0) {
+                data.spans.push_back({});
+                in = &data.spans.back();
+                for (int k = 0; k < 3; ++k)
+                    in->least[k] = in->greatest[k] = {f.value[k], m};
+                continue;
+            }
+            in = &data.spans.back();
+            for (int k = 0; k < 3; ++k) {
+                if (f.value[k] < in->least[k].value) in->least[k] = {f.value[k], m};
+                if (f.value[k] > in->greatest[k].value) in->greatest[k] = {f.value[k], m};
+            }
+        }
+        return;
+    }
+    if (n % data.span_frames == 0) {
+        // A span begins: where there is no room for it, each two spans become one.
+        if (data.spans.size() == max_plot_spans) {
+            for (std::size_t m = 0; m < max_plot_spans / 2; ++m) {
+                plot_data::span merged = data.spans[2 * m];
+                const plot_data::span& next = data.spans[2 * m + 1];
+                for (int k = 0; k < 3; ++k) {
+                    if (next.least[k].value < merged.least[k].value)
+                        merged.least[k] = next.least[k];
+                    if (next.greatest[k].value > merged.greatest[k].value)
+                        merged.greatest[k] = next.greatest[k];
+                }
+                data.spans[m] = merged;
+            }
+            data.spans.resize(max_plot_spans / 2);
+            data.span_frames *= 2;
+        }
+        if (n % data.span_frames == 0) {
+            data.spans.push_back({});
+            for (int k = 0; k < 3; ++k)
+                data.spans.back().least[k] = data.spans.back().greatest[k] = {value[k], n};
+            return;
+        }
+    }
+    plot_data::span& in = data.spans.back();
+    for (int k = 0; k < 3; ++k) {
+        if (value[k] < in.least[k].value) in.least[k] = {value[k], n};
+        if (value[k] > in.greatest[k].value) in.greatest[k] = {value[k], n};
+    }
+}
+
 std::string plot_svg(const plot_data& data, const plot_style& style) {
-    const long count = static_cast<long>(data.frames.size());
-    std::vector<long> run_starts;
-    for (long n = 0; n < count; ++n)
-        if (n == 0 || data.frames[static_cast<std::size_t>(n)].run !=
-                          data.frames[static_cast<std::size_t>(n - 1)].run)
-            run_starts.push_back(n);
+    const long count = data.count;
 
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -268,14 +334,14 @@ std::string plot_svg(const plot_data& data, const plot_style& style) {
     if (count == 0)
         std::snprintf(line, sizeof line, "%s", style.empty);
     else
-        std::snprintf(line, sizeof line, style.summary, count, static_cast<int>(run_starts.size()));
+        std::snprintf(line, sizeof line, style.summary, count, static_cast<int>(data.runs.size()));
     append(out, "<text class=\"summary\" x=\"%d\" y=\"42\">%s</text>\n", left,
            svg_text(line).c_str());
     if (count > max_plot_points)
         append(out, "<text class=\"note\" x=\"%d\" y=\"42\" text-anchor=\"end\">%s</text>\n",
                left + plot_w, svg_text(style.columns).c_str());
     for (int k = 0; k < 3; ++k)
-        panel(out, data, style, k, run_starts);
+        panel(out, data, style, k);
     append(out, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">%s</text>\n", left + plot_w / 2,
            first_top + 2 * panel_step + panel_h + 36, svg_text(style.frame_axis).c_str());
     out += "</svg>\n";
@@ -283,7 +349,7 @@ std::string plot_svg(const plot_data& data, const plot_style& style) {
 }
 
 bool plot_open(const std::string& path, std::string& error) {
-    kept.frames.clear();
+    kept = plot_data{};
     plot_out = output{};
     plot_is_open = output_open(plot_out, path, error);
     return plot_is_open;
@@ -292,7 +358,7 @@ bool plot_open(const std::string& path, std::string& error) {
 void plot_look(bool drawn) {
     if (!plot_is_open || !drawn) return;
     const panel_stats s = panel_values();
-    kept.frames.push_back({last_frame().run, {s.Vsr, shown_ek(s.Ek), s.T}});
+    plot_add(kept, last_frame().run, {s.Vsr, shown_ek(s.Ek), s.T});
 }
 
 namespace {
@@ -311,8 +377,8 @@ void plot_close() {
     if (!plot_is_open) return;
     plot_is_open = false;
     // No animation frame: a file of that name stays as it was, as the statistics file does; a
-    // pipe or standard output gets the plot that says so.
-    if (kept.frames.empty() && !plot_out.temp.empty()) {
+    // pipe or standard output gets the plot that says so. A start refused writes nothing.
+    if (!looked() || (kept.count == 0 && output_replaces(plot_out))) {
         output_abandon(plot_out);
         return;
     }
@@ -338,11 +404,13 @@ void plot_close() {
         {pc::palette_rgb(1), pc::palette_rgb(9), pc::palette_rgb(4)},
     };
     const std::string svg = plot_svg(kept, style);
-    kept.frames = {};
+    kept = plot_data{};
     std::string why;
-    if (!output_write(plot_out, svg.data(), svg.size()) || !output_finish(plot_out, why)) {
-        if (why.empty()) why = output_fault(plot_out, plot_out.error);
+    if (!output_write(plot_out, svg.data(), svg.size())) {
+        why = output_fault(plot_out, plot_out.error) + output_given_up(plot_out, "plot");
         output_abandon(plot_out);
+        lost(why);
+    } else if (!output_finish(plot_out, why)) {
         lost(why);
     }
 }

@@ -4,9 +4,15 @@
 // temperature) against the frame, one panel each with its own scale, in the colours of their
 // bars, the runs marked, the texts in the language of the screens. Up to max_plot_points frames
 // every frame is a point; beyond that each pixel column of a panel holds the least and the
-// greatest value of its frames, and the picture says so.
+// greatest value of its frames, and the picture says so. A plot keeps a bounded amount of the
+// run however long it lasts: past max_plot_points frames it keeps spans of frames, each span's
+// least and greatest values, at most max_plot_spans spans, two neighbours merged into one as the
+// run grows; a pixel column then holds the least and the greatest of the spans' values whose
+// frames are in it.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,16 +21,43 @@
 namespace files {
 
 inline constexpr long max_plot_points = 10000;
+inline constexpr std::size_t max_plot_spans = 4096;
 
-// What a plot shows: one entry a frame, in the order of the frames, as the statistics file has
-// its lines.
+// What a plot shows: the frames of the run, in the order of the frames, as the statistics file
+// has its lines (plot_add).
 struct plot_data {
     struct frame {
         int run;
         double value[3]; // Vsr, Ek times 10^23, T
     };
-    std::vector<frame> frames;
+    // A value and the frame (from 0) that has it.
+    struct extreme {
+        double value;
+        long frame;
+    };
+    // Frames of a span: the least and the greatest value of each series, the first frame of the
+    // span's that has it.
+    struct span {
+        extreme least[3];
+        extreme greatest[3];
+    };
+    long count = 0;            // frames in all
+    std::vector<frame> frames; // every frame while there are at most max_plot_points
+    std::vector<span> spans;   // beyond that: spans of span_frames frames, in order
+    long span_frames = 0;
+    // The least and the greatest finite value of each series, over every frame.
+    double low[3] = {INFINITY, INFINITY, INFINITY};
+    double high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    // Where each run begins: its first frame and its number.
+    struct run_start {
+        long frame;
+        int run;
+    };
+    std::vector<run_start> runs;
 };
+
+// The next frame of the run, of run `run`, with these values.
+void plot_add(plot_data& data, int run, const double (&value)[3]);
 
 // The texts and colours a plot is drawn with.
 struct plot_style {

@@ -32,8 +32,10 @@ bool save_numbered(const pc::rgb* frame, bool raw_pictures, std::string& name, s
     for (int n = next_number; n <= last_number; ++n) {
         char candidate[32];
         std::snprintf(candidate, sizeof candidate, "brownian-%04d.png", n);
+        // Neither a file there nor one the run writes (a film or statistics named so are
+        // written at the end).
         struct stat st {};
-        if (::lstat(candidate, &st) == 0) continue;
+        if (::lstat(candidate, &st) == 0 || output_of_run(candidate)) continue;
         output out;
         if (!output_open(out, candidate, error)) return false;
         output_write(out, bytes.data(), bytes.size());
@@ -56,7 +58,7 @@ std::string pictures_folder() {
         if (errno != ERANGE) return {};
         path.resize(path.size() * 2);
     }
-    const std::string folder(path.data());
+    std::string folder(path.data());
     const char* home_env = std::getenv("HOME");
     std::string home = home_env ? home_env : "";
     while (home.size() > 1 && home.back() == '/')

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // --save-keys: the keys a run took, written as a key script (runtime.h kept_keys) through the
 // safe writer, whole when the program ends however it ends (Kraj, quit, a stop signal, the
-// window closed).
+// window closed); a start refused leaves the file as it was.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "files/picture.h"
 #include "files/png.h"
 #include "host/number.h"
+#include "host/options.h"
 #include "pc/graphics.h"
 #include "pc/keymap.h"
 
@@ -153,31 +154,36 @@ bool parse_hex_word(std::string_view s, long& out) {
     return true;
 }
 
-// A step of a script in four bytes: its kind in the top two bits (two more for the last kind),
-// the rest its number: a wait's frames, a key's word, or where in the script's text the keys of
-// a quoted text or a file name begin. A script of 16 MiB is then at most 32 MiB of steps, and
-// the text itself.
+// A step of a script in four bytes: its kind in the top two bits (two more for the last kind,
+// one more for a key's, whose word needs 16), the rest its number: a wait's frames, a key's
+// word, a pass's seed, or where in the script's text the keys of a quoted text or a file name
+// begin. A script of 16 MiB is then at most 32 MiB of steps, and the text itself.
 namespace step {
 constexpr std::uint32_t wait = 0u << 30;
 constexpr std::uint32_t key = 1u << 30;
+constexpr std::uint32_t seed = 1u << 30 | 1u << 29;
 constexpr std::uint32_t text = 2u << 30;
 constexpr std::uint32_t pause = 3u << 30 | 0u << 28;
 constexpr std::uint32_t quit = 3u << 30 | 1u << 28;
 constexpr std::uint32_t shot = 3u << 30 | 2u << 28;
 constexpr std::uint32_t picture = 3u << 30 | 3u << 28;
 constexpr std::uint32_t kind(std::uint32_t s) {
-    return (s >> 30) == 3 ? s & (15u << 28) : s & (3u << 30);
+    if ((s >> 30) == 3) return s & (15u << 28);
+    return (s >> 30) == 1 ? s & (7u << 29) : s & (3u << 30);
 }
 constexpr std::uint32_t number(std::uint32_t s) {
-    return (s >> 30) == 3 ? s & ((1u << 28) - 1) : s & ((1u << 30) - 1);
+    if ((s >> 30) == 3) return s & ((1u << 28) - 1);
+    return (s >> 30) == 1 ? s & ((1u << 29) - 1) : s & ((1u << 30) - 1);
 }
 } // namespace step
 
-// A script as it is run: its text and its steps, and the seed word's number (-1 without one).
+// A script as it is run: its text and its steps, the run's seed (-1 without one) and its pace
+// (-1 without one), the words before its first step.
 struct compiled {
     std::string text;
     std::vector<std::uint32_t> steps;
     int seed = -1;
+    int fps = -1;
 };
 
 // The quoted text or file name that begins at `at` in the script's text: a quoted one (after its
@@ -198,6 +204,7 @@ std::uint16_t key_word(const native_key& k) { return pc::bios_word(k); }
 bool compile(std::string_view full, compiled& out, script_error& error) {
     out.steps.clear();
     out.seed = -1;
+    out.fps = -1;
     // Each step takes a word of at least one byte and a separator, or a quoted text.
     out.steps.reserve(full.size() / 2 + 1);
     std::string_view text = full;
@@ -207,9 +214,8 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
         return static_cast<std::uint32_t>(w.data() - full.data());
     };
     words in(text);
-    bool first = true; // no word yet
     words::word t;
-    for (;; first = false) {
+    for (;;) {
         const words::result r = in.next(t, error);
         if (r == words::fault) return false;
         if (r == words::none) return true;
@@ -225,31 +231,42 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
             if (!t.text.empty()) out.steps.push_back(step::text | offset(t.text));
             continue;
         }
-        if (t.text == "seed" || t.text == "key") {
+        if (t.text == "seed" || t.text == "key" || t.text == "fps") {
             const bool seed = t.text == "seed";
-            // The seed says how the whole run begins: it comes first or not at all.
-            if (seed && !first) {
-                error = {t.line, "seed", "must be the script's first word"};
+            const bool fps = t.text == "fps";
+            // Before the first step, the run's seed and its pace, each once; a seed after a step
+            // is the seed of the next pass of the menu to begin. The pace is the whole run's.
+            const bool leading = out.steps.empty();
+            if ((fps && !leading) ||
+                ((seed || fps) && leading && (seed ? out.seed : out.fps) >= 0)) {
+                error = {t.line, std::string(t.text),
+                         fps ? "must come once, before the script's first key"
+                             : "must not come twice before the script's first key"};
                 return false;
             }
             words::word arg;
             const words::result got_arg = in.next(arg, error);
             if (got_arg == words::fault) return false;
             long value = 0;
-            const bool good =
-                got_arg == words::got && !arg.quoted &&
-                (seed ? parse_decimal(arg.text, 0, 65535, value) : parse_hex_word(arg.text, value));
+            const bool good = got_arg == words::got && !arg.quoted &&
+                              (seed  ? parse_decimal(arg.text, 0, 65535, value)
+                               : fps ? parse_decimal(arg.text, 0, 1000, value)
+                                     : parse_hex_word(arg.text, value));
             if (!good) {
                 if (got_arg == words::none) arg = t;
                 error = {arg.line, std::string(arg.text),
-                         seed ? "is not a seed (0 to 65535)"
-                              : "is not a key word (four hexadecimal digits)"};
+                         seed  ? "is not a seed (0 to 65535)"
+                         : fps ? "is not a pace (0 to 1000 frames a second)"
+                               : "is not a key word (four hexadecimal digits)"};
                 return false;
             }
-            if (seed)
+            if (fps)
+                out.fps = static_cast<int>(value);
+            else if (seed && leading)
                 out.seed = static_cast<int>(value);
             else
-                out.steps.push_back(step::key | static_cast<std::uint32_t>(value));
+                out.steps.push_back((seed ? step::seed : step::key) |
+                                    static_cast<std::uint32_t>(value));
             continue;
         }
         if (t.text == "wait" || t.text == "shot" || t.text == "picture") {
@@ -273,6 +290,12 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
             } else {
                 if (arg.text.empty()) {
                     error = {arg.line, "\"\"", "is not a file name"};
+                    return false;
+                }
+                // The system would take the name only up to it: another file.
+                if (arg.text.find('\0') != std::string_view::npos) {
+                    error = {arg.line, std::string(arg.text),
+                             "is not a file name: it holds a NUL byte"};
                     return false;
                 }
                 out.steps.push_back((t.text == "shot" ? step::shot : step::picture) |
@@ -312,6 +335,7 @@ struct runner {
     std::size_t next = 0;
     long waiting = 0;                       // frames still to answer with "none now"
     std::size_t typing = std::string::npos; // the next character of a quoted text typed
+    int next_seed = -1;                     // a seed word met, for the next pass to begin
 };
 runner script;
 
@@ -344,6 +368,10 @@ bool parse_script(std::string_view text, std::vector<script_step>& steps, script
                 break;
             case step::key:
                 s.word = static_cast<std::uint16_t>(step::number(st));
+                break;
+            case step::seed:
+                s.kind = script_step::seed;
+                s.count = step::number(st);
                 break;
             case step::text:
                 for (char ch : word_at(text, step::number(st))) {
@@ -432,6 +460,22 @@ bool use_script_text(std::string text, const std::string& name, std::string& err
 
 int script_seed() { return script.script.seed; }
 
+int script_fps() { return script.script.fps; }
+
+void take_script_pace(options& opts) {
+    if (!opts.fps_named && script.script.fps >= 0) opts.frames_per_s = script.script.fps;
+}
+
+int script_pass_seed() {
+    int seed = std::exchange(script.next_seed, -1);
+    const std::vector<std::uint32_t>& steps = script.script.steps;
+    // A seed word where the pass begins, the script standing just before it.
+    if (seed < 0 && script.waiting == 0 && script.typing == std::string::npos &&
+        script.next < steps.size() && step::kind(steps[script.next]) == step::seed)
+        seed = static_cast<int>(step::number(steps[script.next++]));
+    return seed;
+}
+
 std::string script_word(std::uint16_t word) {
     for (const named_key& nk : named_keys) {
         native_key k;
@@ -468,7 +512,7 @@ long script_frames() {
     return frames;
 }
 
-void use_script(std::vector<script_step> steps) {
+void use_script(const std::vector<script_step>& steps) {
     compiled c;
     for (const script_step& s : steps) {
         switch (s.kind) {
@@ -490,6 +534,9 @@ void use_script(std::vector<script_step> steps) {
             case script_step::pause:
                 c.steps.push_back(step::pause);
                 break;
+            case script_step::seed:
+                c.steps.push_back(step::seed | static_cast<std::uint32_t>(s.count & 0xFFFF));
+                break;
             case script_step::end_now:
                 c.steps.push_back(step::quit);
                 break;
@@ -498,6 +545,124 @@ void use_script(std::vector<script_step> steps) {
     script = runner{};
     script.script = std::move(c);
 }
+
+namespace {
+
+// The recording of the keys taken: the script so far, and the characters typed one after
+// another since its last line, which become one quoted text or, alone, their key's own word.
+struct recording_state {
+    std::string text;
+    std::string typing;
+    bool cut = false;
+};
+recording_state recording;
+
+// At most this many characters in one quoted text, so that the lines stay readable.
+constexpr std::size_t typed_per_line = 64;
+// Room kept for the script's first two lines and its last wait: the recording stops before the
+// largest script leaves less.
+constexpr std::size_t ending_room = 1024;
+
+// The character whose key in a quoted text is `word`; 0 where none is ('"' ends the text).
+char typed_char(std::uint16_t word) {
+    static const std::vector<std::pair<std::uint16_t, char>> typed = [] {
+        std::vector<std::pair<std::uint16_t, char>> t;
+        for (char c = ' '; c <= '~'; ++c) {
+            native_key k;
+            if (c != '"' && pc::key_for_char(c, k)) t.push_back({pc::bios_word(k), c});
+        }
+        return t;
+    }();
+    for (const auto& [w, c] : typed)
+        if (w == word) return c;
+    return 0;
+}
+
+// Characters typed one after another as a line of the script: a quoted text, or one alone as
+// its key's own word.
+std::string typed_line(const std::string& typing) {
+    if (typing.size() != 1) return '"' + typing + "\"\n";
+    native_key k;
+    pc::key_for_char(typing[0], k);
+    return script_word(pc::bios_word(k)) + '\n';
+}
+
+void end_typing() {
+    if (recording.typing.empty()) return;
+    recording.text += typed_line(recording.typing);
+    recording.typing.clear();
+}
+
+} // namespace
+
+std::string wait_words(long frames) {
+    std::string words;
+    for (; frames > max_wait; frames -= max_wait)
+        words += "wait " + std::to_string(max_wait) + " ";
+    if (frames > 0) words += "wait " + std::to_string(frames) + " ";
+    return words;
+}
+
+void recording_start() { recording = recording_state{}; }
+
+void recording_key(long frames, std::uint16_t word, bool pause) {
+    if (recording.cut) return;
+    const char c = pause ? 0 : typed_char(word);
+    if (c && frames == 0 && !recording.typing.empty() && recording.typing.size() < typed_per_line) {
+        if (recording.text.size() + recording.typing.size() + 4 + ending_room > largest_script) {
+            recording.cut = true;
+            return;
+        }
+        recording.typing += c;
+        return;
+    }
+    const std::string waits = wait_words(frames);
+    const std::string alone = pause ? std::string("pause") : script_word(word);
+    // The typed characters' line, the waits and this key's word (or its quote) still fit.
+    if (recording.text.size() + recording.typing.size() + 4 + waits.size() + alone.size() + 4 +
+            ending_room >
+        largest_script) {
+        recording.cut = true;
+        return;
+    }
+    end_typing();
+    recording.text += waits;
+    if (c) {
+        recording.typing += c;
+        return;
+    }
+    recording.text += alone + '\n';
+}
+
+void recording_seed(int seed) {
+    const std::string line = "seed " + std::to_string(seed) + "\n";
+    if (recording.cut ||
+        recording.text.size() + recording.typing.size() + 4 + line.size() + ending_room >
+            largest_script) {
+        recording.cut = true;
+        return;
+    }
+    end_typing();
+    recording.text += line;
+}
+
+std::string recording_script(int seed, int fps, long frames) {
+    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
+                       std::to_string(seed) + "\nfps " + std::to_string(fps) + "\n" +
+                       recording.text;
+    if (!recording.typing.empty()) text += typed_line(recording.typing);
+    // A recording cut short ends where it was cut: the frames after it are not its.
+    if (recording.cut)
+        return text + "# the keys after this were not kept: a key script holds 16 MiB at most\n";
+    std::string waits = wait_words(frames);
+    if (!waits.empty()) {
+        waits.back() = '\n';
+        text += waits;
+    }
+    return text;
+}
+
+bool recording_cut() { return recording.cut; }
 
 pc::key_answer script_next() {
     if (script.waiting > 0) {
@@ -527,6 +692,9 @@ pc::key_answer script_next() {
                 break;
             case step::pause:
                 return {pc::key_answer::pause, 0};
+            case step::seed:
+                script.next_seed = static_cast<int>(step::number(st));
+                break;
             case step::quit:
                 quit(0);
             default:                              // a wait

@@ -16,8 +16,13 @@
 //   pause                                               the Pause key: the program stands
 //                                                       still until the next key, which is lost
 //   quit                                                end the program at once
-//   seed N                                              the run's seed (first word only), as
-//                                                       --seed gives it; --seed overrides it
+//   seed N                                              before the first key, the run's seed
+//                                                       as --seed gives it (--seed overrides
+//                                                       it); after a key, the seed of the next
+//                                                       pass of the menu to begin, where the
+//                                                       clock's was when it was recorded
+//   fps N                                               before the first key: the run's pace,
+//                                                       as --fps gives it (--fps overrides it)
 #pragma once
 
 #include <cstdint>
@@ -29,10 +34,12 @@
 
 namespace host {
 
+struct options;
+
 struct script_step {
-    enum kind_t : std::uint8_t { key, wait, shot, picture, pause, end_now } kind = key;
+    enum kind_t : std::uint8_t { key, wait, shot, picture, pause, end_now, seed } kind = key;
     std::uint16_t word = 0; // key: its BIOS word
-    long count = 0;         // wait: how many looks
+    long count = 0;         // wait: how many looks; seed: the next pass's seed
     std::string path;       // shot, picture: where to write
 };
 
@@ -66,14 +73,42 @@ long script_frames();
 // The word of a fault as a message shows it: at most 40 bytes, control bytes as escapes.
 std::string shown_word(std::string_view word);
 // Makes `steps` the script the keyboard runs, from its first step, with no seed (tests).
-void use_script(std::vector<script_step> steps);
+void use_script(const std::vector<script_step>& steps);
 // Parses `text` and makes it the script the keyboard runs, seed and all (load_script, the page's
 // address); on a fault answers false with one line as load_script's, `name` for the file.
 bool use_script_text(std::string text, const std::string& name, std::string& error);
-// The seed word of the script the keyboard runs; -1 without one.
+// The run's seed word of the script the keyboard runs (the one before its first key); -1
+// without one.
 int script_seed();
+// The run's pace word of the loaded script (fps N); -1 without one.
+int script_fps();
+// main, once the script is loaded: the script's pace becomes the run's, unless --fps names one.
+void take_script_pace(options& opts);
+// The runtime, when a pass of the menu begins and takes its seed: the seed word the script met
+// since the last pass, or the one it stands at; -1 without one.
+int script_pass_seed();
 // The word a script types `word` with: the key's name, its character, or key HHHH.
 std::string script_word(std::uint16_t word);
+
+// A recording of the keys a run takes (--save-keys, the page's "Save this run"), written as a key
+// script that --keys reads back as it was kept: each key on a line of its own after the frames
+// of time before it ("wait 35 right"), keys of characters typed one after another as one quoted
+// text, waits longer than a script takes split into several. It never grows past the largest
+// script --keys reads: the keys after that are not kept.
+// Starts a recording anew (runtime.h keep_keys).
+void recording_start();
+// A key (or with `pause`, the Pause key) taken after `frames` frames of time since the last one.
+void recording_key(long frames, std::uint16_t word, bool pause = false);
+// A pass of the menu began with this seed, other than the run's: a seed word here.
+void recording_seed(int seed);
+// The recording as a key script: a comment, the run's seed and pace words, the keys (and each
+// later pass's seed), and a last wait for the `frames` since the last key.
+std::string recording_script(int seed, int fps, long frames);
+// Whether the recording reached the largest script and left keys out.
+bool recording_cut();
+// The words of a wait of `frames` frames, split below the largest a script takes, each with a
+// space after it: "wait 999999999 wait 1 " (nothing for none).
+std::string wait_words(long frames);
 
 // The runtime, each time the keyboard asks for its next key (pc/machine.h): the script goes on
 // from where it stopped. Shots and quit act at once; a key is the answer and the script pauses

@@ -32,8 +32,10 @@ void open_standard_streams() {
 
 int main(int argc, char** argv) {
     open_standard_streams();
-    // A reader that goes away (a pipe closed) is lost output like any other, not an end.
+    // A reader that goes away (a pipe closed) or a file-size limit reached (ulimit -f) is lost
+    // output of that one file like any other, not an end: the other files are finished.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const host::parse_result r = host::parse_options(argc, argv, host::output_rows());
     if (r.action == host::parse_result::done) {
         std::fputs(r.message.c_str(), stdout);
@@ -52,8 +54,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
         return 2;
     }
-    screen_language = r.opts.lang == "en" ? language::en : language::sr;
-    host::start(r.opts);
+    host::options opts = r.opts;
+    host::take_script_pace(opts);
+    screen_language = opts.lang == "en" ? language::en : language::sr;
+    host::start(opts);
     program_main();
     quit(0);
 }

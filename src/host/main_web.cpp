@@ -17,38 +17,25 @@
 #include "program/program.h"
 #include "state/texts.h"
 
-namespace {
-
-// clang-format off
+// The page's side of its entry, in web/seam.js.
+extern "C" {
 // One line on the page in the program's place: the program does not start.
-EM_JS(void, refuse_on_page, (const char* line), {
-    if (Module.refuse) Module.refuse(UTF8ToString(line));
-});
-
-// The key script has run out: a test that drives the page knows from here on the keys are its own.
-EM_JS(void, mark_keys_done, (), {
-    document.body.dataset.keys = "done";
-});
-
+void brownian_refuse(const char* line);
+// The key script has run out: a test that drives the page knows from here on the keys are its
+// own.
+void brownian_keys_done();
 // The program has ended: the page says so and offers to start it again.
-EM_JS(void, end_page, (), {
-    if (Module.onEnd) Module.onEnd();
-});
-
-EM_JS(void, count_frame, (), {
-    Module.frames = (Module.frames || 0) + 1;
-});
-
-// "Save this run": the page asks for the keys taken so far as a key script.
-EM_JS(void, offer_kept_keys, (), {
-    Module.keptKeys = function() { return UTF8ToString(_brownian_kept_keys()); };
-});
+void brownian_end();
+// One more frame of the animation (the page's count, which tests read).
+void brownian_count_frame();
+// "Save this run" may ask for the keys taken so far (brownian_kept_keys) from here on.
+void brownian_offer_kept_keys();
 // ?draw=canvas: the page's picture drawn by the processor even where WebGL2 is there;
 // ?draw=webgl: by WebGL2 even where it runs on the processor.
-EM_JS(void, draw_with, (const char* drawer), {
-    Module.drawWith = UTF8ToString(drawer);
-});
-// clang-format on
+void brownian_draw_with(const char* drawer);
+}
+
+namespace {
 
 // The parameters the address may carry, the options they stand for and what a bad value is told
 // in plain words; keys is the key script itself.
@@ -85,7 +72,7 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
                         "it) or canvas (by the processor).";
                 return false;
             }
-            draw_with(value.c_str());
+            brownian_draw_with(value.c_str());
             continue;
         }
         const parameter* p = nullptr;
@@ -121,6 +108,7 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
                     ".";
         return false;
     }
+    host::take_script_pace(opts);
     const std::size_t pictures = host::script_outputs().size();
     if (pictures > most_pictures) {
         error = "The keys may save at most " + std::to_string(most_pictures) +
@@ -134,11 +122,11 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
 pc::machine below;
 
 void look(pc::look_kind kind) {
-    if (kind == pc::look_kind::frame) count_frame();
+    if (kind == pc::look_kind::frame) brownian_count_frame();
     below.look(kind);
 }
 
-void keys_done() { mark_keys_done(); }
+void keys_done() { brownian_keys_done(); }
 
 } // namespace
 
@@ -153,19 +141,19 @@ int main(int argc, char** argv) {
     host::options opts;
     std::string error;
     if (!read_address(argc, argv, opts, error)) {
-        refuse_on_page(error.c_str());
+        brownian_refuse(error.c_str());
         return 2;
     }
     screen_language = opts.lang == "en" ? language::en : language::sr;
     host::start_display(display::web, opts);
-    on_quit(end_page);
+    on_quit(brownian_end);
     below = host::runtime_machine();
     pc::machine marked = below;
     marked.look = look;
     pc::install(marked);
     host::on_keys_out(keys_done);
     host::keep_keys();
-    offer_kept_keys();
+    brownian_offer_kept_keys();
     program_main();
     quit(0);
 }

@@ -6,9 +6,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,10 +31,15 @@ namespace {
 
 // SIGINT, SIGTERM and SIGHUP (the terminal closed) are blocked in every thread and taken here, so
 // that a display waiting for events can be woken (a signal handler could not call into the
-// display). The program ends at its next look at the keyboard, with its files whole; a second
-// signal before that ends it at once, for a program that has stopped looking, its temporary
-// files removed (the files of those names stay as they were). A signal the program was started
-// with ignored (nohup, a script's `&`) stays ignored.
+// display). The program ends at its next look at the keyboard, with its files whole. A second
+// signal before that finds the program held (a display that does not answer, a reader that
+// takes nothing): the display's connection is dropped and the write let go, and the program's
+// end finishes the files as for one signal; only where it is still held after that, or at a
+// third signal, it ends at once, its temporary files removed (the files of those names stay as
+// they were). A signal the program was started with ignored (nohup, a script's `&`) stays
+// ignored.
+constexpr std::time_t held_end_s = 3;
+
 void catch_stop_signals() {
     sigset_t set;
     sigemptyset(&set);
@@ -43,11 +50,20 @@ void catch_stop_signals() {
     }
     if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
         fatal("cannot block SIGINT, SIGTERM and SIGHUP");
+    // What force_stop sends the program's thread: it only ends the system call it waits in.
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) {};
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGURG, &interrupt, nullptr);
     std::thread([set] {
         for (;;) {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) continue;
             if (ask_stop()) continue;
+            force_stop();
+            const struct timespec held = {held_end_s, 0};
+            while (sigtimedwait(&set, nullptr, &held) < 0 && errno == EINTR) {
+            }
             files::output_remove_temporaries();
             std::_Exit(128 + sig);
         }

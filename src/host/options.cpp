@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace host {
 
@@ -111,9 +112,14 @@ void options::name_output(std::span<const output_row> rows, std::size_t n, std::
 }
 
 parse_result parse_options(int argc, const char* const* argv, std::span<const output_row> rows) {
+    return parse_options(std::vector<std::string>(argv, argv + argc), rows);
+}
+
+parse_result parse_options(const std::vector<std::string>& argv, std::span<const output_row> rows) {
     parse_result r;
+    const int argc = static_cast<int>(argv.size());
     for (int n = 1; n < argc; ++n) {
-        const std::string_view arg = argv[n];
+        const std::string_view arg = argv[static_cast<std::size_t>(n)];
         const std::size_t eq = arg.find('=');
         const std::string_view name = arg.substr(0, eq);
         const bool has_value = eq != std::string_view::npos && arg.starts_with("--");
@@ -157,15 +163,16 @@ parse_result parse_options(int argc, const char* const* argv, std::span<const ou
             value = arg.substr(eq + 1);
         } else {
             // A value of its own word must not look like the next option.
-            if (n + 1 == argc || std::string_view(argv[n + 1]).starts_with("--"))
+            if (n + 1 == argc || argv[static_cast<std::size_t>(n) + 1].starts_with("--"))
                 return fail("option " + quoted(name) + " needs a value");
-            value = argv[++n];
+            value = argv[static_cast<std::size_t>(++n)];
         }
         if (number) {
             long v = 0;
-            if (parse_decimal(value, number->low, number->high, v))
+            if (parse_decimal(value, number->low, number->high, v)) {
                 r.opts.*number->field = static_cast<int>(v);
-            else
+                if (number->field == &options::frames_per_s) r.opts.fps_named = true;
+            } else
                 return fail("bad value " + quoted(value) + " for " + number->name + " (" +
                             std::to_string(number->low) + " to " + std::to_string(number->high) +
                             ")");
@@ -175,13 +182,15 @@ parse_result parse_options(int argc, const char* const* argv, std::span<const ou
                             word->words[0] + " or " + word->words[1] + ")");
             r.opts.*word->field = std::string(value);
         } else if (path) {
-            if (value.empty())
-                return fail(std::string("bad value '' for ") + path->name + " (" + path->value +
-                            ")");
+            // A name the system would take only up to its NUL byte is another file.
+            if (value.empty() || value.find('\0') != std::string_view::npos)
+                return fail("bad value " + quoted(value) + " for " + path->name + " (" +
+                            path->value + ")");
             r.opts.*path->field = std::string(value);
         } else {
-            if (value.empty())
-                return fail(std::string("bad value '' for ") + rows[file].option +
+            // A name the system would take only up to its NUL byte is another file.
+            if (value.empty() || value.find('\0') != std::string_view::npos)
+                return fail("bad value " + quoted(value) + " for " + rows[file].option +
                             " (a file name, or -)");
             r.opts.name_output(rows, file, std::string(value));
         }

@@ -14,10 +14,11 @@ namespace host {
 
 struct options {
     bool headless = false;
-    std::string keys;      // key script path, "-" for standard input; empty: none
-    int seed = -1;         // 0..65535; -1: seed from the clock
-    int frames_per_s = 70; // 0..1000; 0: as fast as possible
-    int scale = 1;         // 1..8: the window starts at scale x 640 by scale x 480
+    std::string keys;       // key script path, "-" for standard input; empty: none
+    int seed = -1;          // 0..65535; -1: seed from the clock
+    int frames_per_s = 70;  // 0..1000; 0: as fast as possible
+    bool fps_named = false; // --fps was given: a key script's pace gives way to it
+    int scale = 1;          // 1..8: the window starts at scale x 640 by scale x 480
     bool fullscreen = false;
     int record_frames = 0;     // 1..9999999 frames at most in the film; 0: no bound
     bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
@@ -50,6 +51,10 @@ struct parse_result {
 // outputs table, whose options it takes and whose words --help prints (the page has none).
 // Values come as `--seed 5` or `--seed=5`; a later option overrides an earlier one.
 parse_result parse_options(int argc, const char* const* argv,
+                           std::span<const output_row> rows = {});
+// The same for arguments that may hold any byte (the page's address, whose values come from
+// outside whole): a value that holds a NUL byte is a bad value, never taken up to it.
+parse_result parse_options(const std::vector<std::string>& args,
                            std::span<const output_row> rows = {});
 
 } // namespace host

@@ -21,8 +21,11 @@ namespace {
 // The film's name says how it is coded (and this build must have the coder).
 bool check_film(const options& opts, std::string& error) {
     if (opts.headless && opts.frames_per_s == 0) {
-        error = "a headless film needs a pace, and --fps 0 has none (leave --fps out for 70 "
-                "frames a second)";
+        // The pace may be the key script's own (its `fps 0`), which only --fps N overrides.
+        error = opts.fps_named ? "a headless film needs a pace, and --fps 0 has none (leave --fps "
+                                 "out for 70 frames a second)"
+                               : "a headless film needs a pace, and the key script's fps 0 has "
+                                 "none (--fps 70 gives it one)";
         return false;
     }
     return files::film_check(opts.output_path("--record"), error);

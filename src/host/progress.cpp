@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "host/progress.h"
 
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -40,14 +44,46 @@ std::string duration(long s) {
     return text;
 }
 
-// Spaces over what is left of a longer line before, and back to the line's start, so that it
-// needs nothing of the terminal but a carriage return.
-void draw(const std::string& text) {
+// The columns of the terminal, less one: a line that filled the last column would wrap on some
+// terminals, and the carriage return would then go back to the start of its second row.
+std::size_t room() {
+    struct winsize size {};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < 2) return 79;
+    return static_cast<std::size_t>(size.ws_col) - 1;
+}
+
+// The text cut to the terminal's width, spaces over what is left of a longer line before, and
+// back to the line's start, so that it needs nothing of the terminal but a carriage return.
+void draw(std::string text) {
+    const std::size_t width = room();
+    if (text.size() > width) text.resize(width);
     std::string line = "\r" + text;
-    if (text.size() < drawn_width) line.append(drawn_width - text.size(), ' ');
+    const std::size_t before = std::min(drawn_width, width);
+    if (text.size() < before) line.append(before - text.size(), ' ');
     line += '\r';
     std::fputs(line.c_str(), stderr);
     drawn_width = text.size();
+}
+
+// Whether an output of the run writes to the terminal standard error is: its lines would mix
+// with the progress line.
+bool shares_terminal(const std::string& path) {
+    struct stat mine {};
+    struct stat st {};
+    if (::fstat(STDERR_FILENO, &mine) != 0) return true;
+    const bool known =
+        path == "-" ? ::fstat(STDOUT_FILENO, &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    if (!known || !S_ISCHR(st.st_mode)) return false;
+    // /dev/tty is whichever terminal the run has.
+    return st.st_rdev == mine.st_rdev || st.st_rdev == makedev(5, 0);
+}
+
+bool terminal_shared(const options& opts) {
+    for (const options::output& o : opts.outputs)
+        if (shares_terminal(o.path)) return true;
+    for (const script_output& o : script_outputs())
+        if (shares_terminal(o.path)) return true;
+    return false;
 }
 
 void redraw(clock_type::time_point now) {
@@ -60,7 +96,7 @@ void redraw(clock_type::time_point now) {
     if (done > 0 && elapsed_s >= 0.5) {
         const double left_s =
             elapsed_s * static_cast<double>(total - done) / static_cast<double>(done);
-        line += ", " + duration(static_cast<long>(left_s + 0.5)) + " left";
+        line += ", " + duration(std::lround(left_s)) + " left";
     }
     draw(line);
 }
@@ -76,7 +112,9 @@ void erase() {
 void progress_start(const options& opts) {
     total = opts.keys.empty() ? 0 : script_frames();
     const long frames_per_s = opts.frames_per_s > 0 ? opts.frames_per_s : mode_frames_per_s;
-    if (!opts.headless || total <= 2 * frames_per_s || isatty(STDERR_FILENO) != 1) return;
+    if (!opts.headless || total <= 2 * frames_per_s || isatty(STDERR_FILENO) != 1 ||
+        terminal_shared(opts))
+        return;
     shown = true;
     done = 0;
     started = clock_type::now();

@@ -9,7 +9,8 @@ struct options;
 
 // start(), once, after the files are made: a headless run whose key script waits more than two
 // seconds' worth of frames at --fps (at 70 a second, the mode's own rate, with --fps 0), with
-// standard error a terminal, shows the line; any other run never does. Registers the line's
+// standard error a terminal that no other output of the run writes to, shows the line, cut to
+// the terminal's width; any other run never does. Registers the line's
 // erasing with the quit path, so call it after every other clean-up has been registered.
 void progress_start(const options& opts);
 // The runtime, at each look at the keyboard that does not wait (a frame of time): counts it and

@@ -16,7 +16,7 @@ namespace {
 
 struct key_record {
     bool on = false;
-    std::string text;
+    int first_seed = -1;       // the first pass's: the run's seed word
     long frames = 0;           // frames since the last key
     std::uint64_t mark_ms = 0; // when the last key or frame was
     bool framing = false;      // the last question was an animation frame's
@@ -55,29 +55,32 @@ pc::key_answer recorded(const pc::key_answer& a) {
     if (a.kind == pc::key_answer::none_now) {
         ++record.frames;
     } else {
-        const long frames = frames_since_key(true);
-        if (frames > 0) record.text += "wait " + std::to_string(frames) + " ";
-        record.text += a.kind == pc::key_answer::pause ? std::string("pause") : script_word(a.word);
-        record.text += '\n';
+        recording_key(frames_since_key(true), a.word, a.kind == pc::key_answer::pause);
         record.frames = 0;
     }
     record.mark_ms = display_ms();
     return a;
 }
 
+void recording_pass(int seed) {
+    if (!record.on) return;
+    // Each pass takes its seed where it begins, as it does unrecorded; the first is the run's.
+    if (record.first_seed < 0)
+        record.first_seed = seed;
+    else if (seed != record.first_seed)
+        recording_seed(seed);
+}
+
 void keep_keys() {
-    run_seed();
     record = key_record{};
+    recording_start();
     record.on = true;
     record.mark_ms = display_ms();
 }
 
 std::string kept_keys() {
-    std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
-                       std::to_string(run_seed()) + "\n" + record.text;
-    const long frames = frames_since_key(false);
-    if (frames > 0) text += "wait " + std::to_string(frames) + "\n";
-    return text;
+    const int seed = record.first_seed >= 0 ? record.first_seed : run_seed();
+    return recording_script(seed, frames_per_s_now(), frames_since_key(false));
 }
 
 } // namespace host

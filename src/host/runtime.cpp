@@ -5,6 +5,9 @@
 // recording.cpp, private/typed.h.
 #include "host/runtime.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "exit/exit.h"
 #include "files/describe.h"
 #include "files/frames.h"
+#include "files/output.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "pc/graphics.h"
@@ -32,11 +36,13 @@ namespace {
 const display::backend* current = nullptr; // the open display; null before start and during quit
 std::mutex current_lock;                   // between the signal thread and quit
 std::atomic<bool> stop_asked{false};
+pthread_t program_thread = pthread_self(); // the thread that runs the program
 
 int frames_per_s = 70;
 pacer frame_pace;
 records kept; // the native program's files, when it keeps them
-// The seed the shell takes from the clock: with --seed, the clock stands at that number.
+// The seed the shell takes from the clock: the key script's for the pass (a seed word where it
+// begins), else --seed's or the script's for the run.
 int fixed_seed = -1;
 
 typed_queue typed_keys;
@@ -167,9 +173,17 @@ pc::key_answer next_key(pc::look_kind kind) {
     return {pc::key_answer::none_now, 0};
 }
 
+// A pass of the menu begins: its seed, kept with the keys where they are kept. A seed word the
+// script has for this pass was the clock's where it was recorded, and stands for it again.
 std::int64_t clock_s() {
-    if (fixed_seed >= 0) return fixed_seed;
-    return static_cast<std::int64_t>(std::time(nullptr));
+    const int pass = script_pass_seed();
+    std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    if (pass >= 0)
+        now = pass;
+    else if (fixed_seed >= 0)
+        now = fixed_seed;
+    recording_pass(static_cast<int>(now & 0xFFFF));
+    return now;
 }
 
 const pc::machine runtime = {look, next_key, title_paused, clock_s};
@@ -190,6 +204,7 @@ display::setup display_setup(const options& opts) {
 }
 
 void start_display(const display::backend& d, const options& opts) {
+    program_thread = pthread_self();
     fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
     frames_per_s = opts.frames_per_s;
     pictures_start(opts.raw_pictures);
@@ -217,6 +232,17 @@ bool ask_stop() {
     const std::lock_guard<std::mutex> hold(current_lock);
     if (current && current->wake) current->wake();
     return true;
+}
+
+void force_stop() {
+    files::output_interrupt();
+    {
+        const std::lock_guard<std::mutex> hold(current_lock);
+        if (current && current->drop) current->drop();
+    }
+    // A system call of the program's thread that waits ends (SIGURG, whose handler does
+    // nothing: the only signal it takes for this).
+    pthread_kill(program_thread, SIGURG);
 }
 
 std::uint64_t display_ms() { return current ? current->ticks_ms() : 0; }

@@ -38,6 +38,11 @@ std::uint64_t display_ms();
 // ends at its next look at the keyboard, and a display that waits is woken. False when a stop had
 // been asked already and the program has not looked since.
 bool ask_stop();
+// From the signal thread, for a second stop signal while the program has not looked since the
+// first (it waits on a display that does not answer, or on a reader that takes nothing): the
+// display's connection dropped and the write that waits let go, so that the program's own end
+// finishes every file it can, as for one signal.
+void force_stop();
 
 // What the native program keeps of a run besides the screen, the files of its outputs table: the
 // runtime hands them every look at the keyboard that does not wait (after count_look), every new
@@ -73,12 +78,13 @@ void serve();
 void on_keys_out(void (*fn)());
 
 // --save-keys and the page's "Save this run", once, after start_display: from now on every key
-// the keyboard takes is kept. A run without a seed takes one from the clock now, for the whole
-// run (every shell pass seeds with it, as with --seed), so that one seed word repeats it.
+// the keyboard takes is kept, and each shell pass's seed. Keeping them changes nothing that is
+// shown: a run without a seed still seeds each pass from the clock.
 void keep_keys();
-// The keys kept so far as a key script that repeats the run: a comment, the seed word, then
-// each key (or pause) on a line of its own after the frames of time before it ("wait 35 right"),
-// and a last wait for the frames since the last key, up to now.
+// The keys kept so far as a key script that repeats the run: a comment, the first pass's seed
+// and the pace as the run's words, then each key (or pause) on a line of its own after the
+// frames of time before it ("wait 35 right"), a seed word where a later pass began with another
+// seed, and a last wait for the frames since the last key, up to now.
 std::string kept_keys();
 
 // The pace of a run of frames, measured on a display's clock.

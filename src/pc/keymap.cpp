@@ -29,7 +29,7 @@ constexpr std::uint16_t word(int scan, int ch) {
 }
 
 constexpr row letter(keycode code, int scan, char lower) {
-    const int l = lower;
+    const int l = static_cast<unsigned char>(lower);
     return {code,
             kind::letter,
             word(scan, l),

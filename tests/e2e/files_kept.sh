@@ -2,15 +2,19 @@
 # SPDX-License-Identifier: MIT
 # Nothing lost, as a careless or a malicious user tries it: the streams the shell opened or
 # closed, other users' files, sticky folders, dangling links, long names, FIFOs, ignored signals,
-# full disks, escape bytes, names given twice, empty runs and killed runs. Each case is a row:
-# its command, its status, its one line on standard error (a pattern; empty: none) and the
-# bytes of every file around it afterwards.
+# full disks, escape bytes, names given twice, empty runs and killed runs; a run beside another
+# of another PID namespace or through another mount, the user's files of the temporaries' name,
+# a file-size limit, a long plot, a name that cannot be replaced (mounted over, append-only,
+# taken by another user), another user's link in a sticky folder, a descriptor set not to block,
+# a saved script that must replay, a NUL byte in a name, the film's line, the progress line.
+# Each case is a row: its command, its status, its one line on standard error (a pattern;
+# empty: none) and the bytes of every file around it afterwards.
 #
 #   files_kept.sh BROWNIAN WORKDIR
 #
-# The rows with another user (setpriv as nobody) or a full disk (a tmpfs of its own) need root;
-# without it they are skipped, each said so, and the script ends with status 77 if every row
-# that ran passed but some could not run.
+# The rows with another user (setpriv as nobody), a full disk (a tmpfs of its own), a mount, a
+# file's flags or a PID namespace (unshare) need root; without it they are skipped, each said
+# so, and the script ends with status 77 if every row that ran passed but some could not run.
 set -uo pipefail
 brownian=$1 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -23,6 +27,8 @@ printf 'right right enter wait 30 esc\n' >c.keys          # a short animation
 printf 'right right enter wait 999999999\n' >long.keys     # until a signal ends it
 printf 'right right enter wait 3000 esc\n' >mid.keys       # more lines than a small disk holds
 printf 'quit\n' >quit.keys                                 # nothing recorded
+# Two molecules (set in the dialog), then 3000 frames: many lines, quickly drawn.
+printf 'right enter enter backspace backspace backspace "2" enter esc right enter wait 3000 esc\n' >few.keys
 header=run,frame,brm,brmol,vsr,ek,t
 
 setup() {
@@ -213,6 +219,17 @@ run 2 "^brownian: --record: a headless film needs a pace" "$brownian" --headless
   --keys c.keys --record film.gif
 same film.gif 'old film\n'
 done_case
+# A key script recorded at --fps 0 carries that pace: the line names the script's word and
+# the option that gives a pace, not an --fps the user never typed.
+case_name="--headless --keys (fps 0) --record film.gif"
+setup
+printf 'old film\n' >film.gif
+{ echo "fps 0"; cat c.keys; } >pace0.keys
+run 2 "^brownian: --record: a headless film needs a pace, and the key script's fps 0 has none \\(--fps 70" \
+  "$brownian" --headless --keys pace0.keys --record film.gif
+same film.gif 'old film\n'
+run 0 "" "$brownian" --headless --fps 70 --keys pace0.keys --record film.gif
+done_case
 
 # ---- 9. a torn CSV line on a full disk is cut back ------------------------------------------
 if [ "$root" -eq 1 ]; then
@@ -308,7 +325,7 @@ said 0 ""
 whole_csv read.csv; whole_film film.gif
 done_case
 
-case_name="a FIFO whose reader stalls, two SIGTERMs: ended at once, its temporary files removed"
+case_name="a FIFO whose reader stalls, two SIGTERMs: its statistics given up, the film finished"
 setup
 mkfifo p
 printf 'old film\n' >film.gif
@@ -325,8 +342,8 @@ for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && { echo "$case_name: two SIGTERMs did not end it"; kill -KILL "$pid"; fail=1; }
 wait "$pid"; got=$?
 exec 3>&-
-said 143 ""
-same film.gif 'old film\n'
+said 1 "^brownian: writing p: its reader took nothing more before the stop; the statistics ends here$"
+whole_film film.gif
 done_case
 
 # ---- 12. signals inherited as ignored stay ignored ------------------------------------------
@@ -388,6 +405,10 @@ run 2 '^brownian: cannot read key script no\\x1b\[1m\\nx: No such file or direct
   "$brownian" --headless --keys $'no\e[1m\nx'
 done_case
 
+# A display's name with an escape byte (DISPLAY), its server gone; an X server that stops
+# answering, then two stop signals; F12 beside the run's own names: under Xvfb, in
+# files_window.sh.
+
 # ---- 16. /dev/null twice -------------------------------------------------------------------
 case_name="--stats /dev/null --trace /dev/null"
 setup
@@ -431,6 +452,309 @@ for sig in KILL USR1 ALRM; do
   whole_csv s.csv
   done_case
 done
+
+# ---- 19. temporaries no other run can take: beside a run of another PID namespace ----------
+# writing() PID FOLDER: until the run has a file open in FOLDER (its file of no name, or its
+# temporary file), that is until it writes there.
+writing() {
+  for _ in $(seq 200); do
+    find "/proc/$1/fd" -lname "$2/*" 2>/dev/null | grep -q . && return 0
+    sleep 0.05
+  done
+  echo "$case_name: the run wrote nothing in $2"; fail=1
+}
+if [ "$root" -eq 1 ] && command -v unshare >/dev/null; then
+  for view in same bind; do
+    case_name="a run beside another in a PID namespace of its own, the folder seen through the $view mount"
+    setup
+    mkdir shared seen
+    other=shared
+    if [ "$view" = bind ]; then
+      mount --bind shared seen || { skip "no bind mount here"; cd ..; continue; }
+      other=seen
+    fi
+    "$brownian" --headless --keys long.keys --stats shared/st.csv 2>err.txt &
+    pid=$!
+    writing "$pid" "$PWD/shared"
+    unshare -p -f --mount-proc "$brownian" --headless --keys c.keys --stats "$other/other.csv" \
+      >out2.txt 2>err2.txt
+    got2=$?
+    kill -TERM "$pid"; wait "$pid"; got=$?
+    said 0 ""
+    [ "$got2" -eq 0 ] && [ ! -s err2.txt ] || { echo "$case_name: the second run: status $got2"; head -c 300 err2.txt; fail=1; }
+    whole_csv shared/st.csv; whole_csv shared/other.csv
+    [ "$view" = bind ] && umount seen
+    done_case
+  done
+else
+  case_name="runs in other PID namespaces"; skip "needs root and unshare"
+fi
+
+# ---- 20. the user's own files of the temporaries' name are never removed --------------------
+case_name="files named as the program's temporaries, the user's own: kept"
+setup
+sh -c 'exit 0' & dead=$!; wait "$dead" # a process id that no process has now
+printf 'my lesson\n' >".brownian-$dead-lesson"; printf 'my config\n' >.brownian-1-config
+touch -d 2000-01-01 ".brownian-$dead-lesson" .brownian-1-config # older than any process
+run 0 "" "$brownian" --headless --keys c.keys --stats s.csv
+same ".brownian-$dead-lesson" 'my lesson\n'; same .brownian-1-config 'my config\n'; whole_csv s.csv
+cd ..
+
+# ---- 21. a file-size limit is lost output of that file alone -------------------------------
+case_name="ulimit -f 200: the film over the limit, the statistics and the keys under it"
+setup
+printf 'old film\n' >f.gif
+printf 'right right enter wait 300 esc\n' >k.keys # a film of about 900 kB, statistics of 21 kB
+(ulimit -f 200; exec "$brownian" --headless --seed 4 --keys k.keys --record f.gif --stats s.csv \
+  --save-keys s.keys) >out.txt 2>err.txt
+got=$?
+said 1 "^brownian: writing f.gif: File too large; the film was not written; f.gif kept as it was$"
+same f.gif 'old film\n'; whole_csv s.csv
+"$brownian" --headless --keys s.keys --stats again.csv 2>err.txt && cmp -s s.csv again.csv ||
+  { echo "$case_name: the saved keys do not replay the statistics"; fail=1; }
+done_case
+
+# ---- 22. --plot keeps a bounded part of a long run ----------------------------------------
+case_name="--plot over 200000 frames: the peak memory of the run without it"
+setup
+sed 's/wait 3000/wait 200000/' few.keys >big.keys
+/usr/bin/time -f %M -o plain.txt "$brownian" --headless --fps 0 --seed 3 --keys big.keys \
+  --stats /dev/null 2>err.txt
+/usr/bin/time -f %M -o plot.txt "$brownian" --headless --fps 0 --seed 3 --keys big.keys \
+  --stats /dev/null --plot p.svg 2>err.txt
+got=$?
+said 0 ""
+plain_kb=$(tail -n1 plain.txt) plot_kb=$(tail -n1 plot.txt)
+echo "peak memory over 200000 frames: $plain_kb kB, with --plot $plot_kb kB"
+# Every frame kept would be 6 MB and more.
+[ "$((plot_kb - plain_kb))" -lt 5120 ] || { echo "$case_name: --plot took $((plot_kb - plain_kb)) kB more"; fail=1; }
+grep -q '</svg>' p.svg || { echo "$case_name: no whole plot"; fail=1; }
+done_case
+
+# ---- 23. a finished file that cannot take its name is never thrown away -------------------
+if [ "$root" -eq 1 ]; then
+  case_name="--stats a file mounted over its name: written in place"
+  setup
+  printf 'real\n' >real.csv; : >s.csv
+  if mount --bind real.csv s.csv 2>/dev/null; then
+    run 0 "" "$brownian" --headless --keys c.keys --stats s.csv
+    umount s.csv
+    whole_csv real.csv; same s.csv ''
+  else
+    skip "no bind mount here"
+  fi
+  done_case
+
+  case_name="--stats an append-only file: the finished file kept beside it, said"
+  setup
+  printf 'old\n' >s.csv
+  if chattr +a s.csv 2>/dev/null; then
+    run 1 "^brownian: writing s.csv: it is append-only; the finished file is kept as s.csv.kept$" \
+      "$brownian" --headless --keys c.keys --stats s.csv
+    chattr -a s.csv
+    same s.csv 'old\n'; whole_csv s.csv.kept
+  else
+    skip "no append-only files here"
+  fi
+  done_case
+
+  case_name="--stats in a sticky folder, the name taken by another user during the run"
+  setup
+  mkdir sticky && chmod 1777 sticky
+  # In a subshell that becomes the program, so that $! is the program's own process.
+  (exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$brownian" --headless \
+    --keys long.keys --stats sticky/s.csv) 2>err.txt &
+  pid=$!
+  writing "$pid" "$PWD/sticky"
+  printf "root's\n" >sticky/s.csv
+  kill -TERM "$pid"; wait "$pid"; got=$?
+  said 1 "^brownian: writing sticky/s.csv: Operation not permitted; the finished file is kept as sticky/s.csv.kept$"
+  same sticky/s.csv "root's\n"; whole_csv sticky/s.csv.kept; owner sticky/s.csv.kept nobody
+  done_case
+else
+  case_name="finished files that cannot take their names"; skip "needs root for a mount, a file's flags and another user"
+fi
+
+# ---- 24. another user's link in a sticky folder is not followed ---------------------------
+if [ "$root" -eq 1 ]; then
+  case_name="--stats through another user's link in a sticky folder, whatever fs.protected_symlinks says"
+  setup
+  mkdir shared && chmod 1777 shared
+  printf 'thesis\n' >thesis.tex
+  ln -s ../thesis.tex shared/stats.csv && chown -h nobody:nogroup shared/stats.csv
+  run 2 "^brownian: --stats: cannot write shared/stats.csv: it is another user's link in a sticky folder$" \
+    "$brownian" --headless --keys c.keys --stats shared/stats.csv
+  same thesis.tex 'thesis\n'; is_link shared/stats.csv
+  done_case
+else
+  case_name="another user's link in a sticky folder"; skip "needs root for another user's link"
+fi
+
+# ---- 25. a descriptor set not to block is waited on -----------------------------------------
+# nonblocking COMMAND...: runs it with its standard output set not to block, as a wrapper that
+# shares the pipe may leave it.
+nonblocking() {
+  python3 -c 'import fcntl, os, sys
+fcntl.fcntl(1, fcntl.F_SETFL, fcntl.fcntl(1, fcntl.F_GETFL) | os.O_NONBLOCK)
+os.execvp(sys.argv[1], sys.argv[1:])' "$@"
+}
+case_name="--stats - and --record /dev/stdout set not to block, into a reader that waits a second"
+setup
+"$brownian" --headless --seed 2 --keys few.keys --stats ref.csv
+"$brownian" --headless --seed 2 --keys c.keys --record ref.gif
+nonblocking "$brownian" --headless --seed 2 --keys few.keys --stats - 2>err.txt | (sleep 1; cat >got.csv)
+got=${PIPESTATUS[0]}
+said 0 ""
+cmp -s ref.csv got.csv || { echo "$case_name: $(wc -l <got.csv) of $(wc -l <ref.csv) lines"; fail=1; }
+nonblocking "$brownian" --headless --seed 2 --keys c.keys --record /dev/stdout 2>err.txt | (sleep 1; cat >got.gif)
+got=${PIPESTATUS[0]}
+said 0 ""
+cmp -s ref.gif got.gif || { echo "$case_name: a film of $(wc -c <got.gif) of $(wc -c <ref.gif) bytes"; fail=1; }
+done_case
+
+# ---- 26. a saved script always replays ------------------------------------------------------
+case_name="--save-keys of 1900000 keys of '#', which alone take 9 bytes each: replayed"
+setup
+python3 -c "import sys; sys.stdout.write('\"' + '#' * 1900000 + '\"\n')" >hash.keys
+run 0 "" "$brownian" --headless --keys hash.keys --save-keys s.keys
+[ "$(wc -c <s.keys)" -le $((16 << 20)) ] || { echo "$case_name: a saved script of $(wc -c <s.keys) bytes"; fail=1; }
+run 0 "" "$brownian" --headless --keys s.keys
+done_case
+# Waits split below the largest a script takes: two thousand million frames take minutes, so
+# the unit suite (test_keyscript) shows it.
+
+# ---- 27. a NUL byte in a script's file name ------------------------------------------------
+case_name="a shot whose name holds a NUL byte: refused, never written up to it"
+setup
+printf 'shot x\0y.png\n' >n.keys
+run 2 "^brownian: n.keys:1: 'x\\\\0y.png' is not a file name: it holds a NUL byte$" \
+  "$brownian" --headless --keys n.keys
+[ -e x ] && { echo "$case_name: x was written"; fail=1; }
+done_case
+# The page's address values: in the page's own test.
+
+# ---- 28. the film's line true to what was kept ---------------------------------------------
+for old in yes no; do
+  case_name="a film over a file-size limit, an old f.gif: $old"
+  setup
+  [ "$old" = yes ] && printf 'old film\n' >f.gif
+  printf 'right right enter wait 300 esc\n' >k.keys
+  (ulimit -f 200; exec "$brownian" --headless --keys k.keys --record f.gif) >out.txt 2>err.txt
+  got=$?
+  if [ "$old" = yes ]; then
+    said 1 "^brownian: writing f.gif: File too large; the film was not written; f.gif kept as it was$"
+    same f.gif 'old film\n'
+  else
+    said 1 "^brownian: writing f.gif: File too large; the film was not written$"
+    [ -e f.gif ] && { echo "$case_name: a film was made"; fail=1; }
+  fi
+  done_case
+done
+case_name="a film into a pipe whose reader leaves: the part it read is kept"
+setup
+"$brownian" --headless --keys c.keys --record - 2>err.txt | head -c 20000 >part.gif
+got=${PIPESTATUS[0]}
+said 1 "^brownian: writing standard output: Broken pipe; the film ends here$"
+[ "$(head -c 6 part.gif)" = GIF89a ] || { echo "$case_name: no part of a film"; fail=1; }
+done_case
+
+# ---- 29. the progress line on a terminal of its own, cut to its width ---------------------
+if command -v script >/dev/null; then
+  sed 's/wait 3000/wait 100000/' few.keys >progress.keys
+  case_name="the progress line on a terminal that --describe - writes to too"
+  setup
+  script -qec "'$brownian' --headless --keys progress.keys --describe -" tty.txt >/dev/null </dev/null
+  grep -qa 'brownian: frame' tty.txt && { echo "$case_name: the progress line mixed into the description"; fail=1; }
+  grep -qa 'Simulacija' tty.txt || { echo "$case_name: no description on the terminal"; fail=1; }
+  done_case
+
+  case_name="the progress line on a terminal of 30 columns"
+  setup
+  script -qec "stty cols 30; '$brownian' --headless --keys progress.keys" tty.txt >/dev/null </dev/null
+  longest=$(sed '1d; $d' tty.txt | tr '\r' '\n' | awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }')
+  grep -qa 'brownian: frame' tty.txt || { echo "$case_name: no progress line"; fail=1; }
+  [ "$longest" -lt 30 ] || { echo "$case_name: a line of $longest columns"; fail=1; }
+  done_case
+else
+  case_name="the progress line"; skip "no script(1) for a terminal"
+fi
+
+# ---- 30. one descriptor for two outputs, whatever it has open ------------------------------
+for pair in "--stats - --trace -|--stats and --trace" "--stats - --plot /dev/stdout|--stats and --plot" \
+  "--stats /proc/self/fd/1 --save-keys -|--stats and --save-keys"; do
+  IFS='|' read -r args said_pair <<<"$pair"
+  case_name="$args into a pipe"
+  setup
+  # shellcheck disable=SC2086
+  "$brownian" --headless --keys c.keys $args 2>err.txt | cat >got.txt
+  got=${PIPESTATUS[0]}
+  said 2 "^brownian: $said_pair name the same file "
+  [ -s got.txt ] && { echo "$case_name: something was written"; fail=1; }
+  done_case
+done
+
+# ---- 31. a start refused leaves every file as it was ---------------------------------------
+case_name="--save-keys lesson.keys, then a later file refused at start"
+setup
+mkfifo r.fifo
+printf 'seed 5\nwait 96 right\n' >lesson.keys
+printf 'old\n' >log.csv
+run 2 "^brownian: --describe: cannot write r.fifo: no process reads this pipe$" \
+  "$brownian" --headless --keys c.keys --save-keys lesson.keys --describe r.fifo
+same lesson.keys 'seed 5\nwait 96 right\n'
+# Standard output appended to a file, and a pipe: not even a header.
+"$brownian" --headless --keys c.keys --stats - --plot /dev/fd/3 --describe r.fifo >>log.csv 2>err.txt 3>plot.txt
+got=$?
+said 2 "^brownian: --describe: cannot write r.fifo: no process reads this pipe$"
+same log.csv 'old\n'; same plot.txt ''
+done_case
+
+# ---- 32. a saved script keeps the pace and each pass's seed ---------------------------------
+case_name="--save-keys at --fps 35, replayed without --fps: the film as long"
+setup
+printf 'right right enter wait 100 esc\n' >k.keys
+run 0 "" "$brownian" --headless --fps 35 --keys k.keys --save-keys s.keys --record a.gif --stats a.csv
+run 0 "" "$brownian" --headless --keys s.keys --record b.gif --stats b.csv
+length() { grep -ao 'brownian: [0-9]* ms of the screen' "$1"; }
+[ -n "$(length a.gif)" ] && [ "$(length a.gif)" = "$(length b.gif)" ] ||
+  { echo "$case_name: films of '$(length a.gif)' and '$(length b.gif)'"; fail=1; }
+cmp -s a.csv b.csv || { echo "$case_name: other statistics"; fail=1; }
+run 0 "" "$brownian" --headless --fps 70 --keys s.keys --record c.gif
+[ "$(length c.gif)" != "$(length a.gif)" ] || { echo "$case_name: --fps 70 did not take the pace's place"; fail=1; }
+done_case
+
+case_name="a seed word where a pass begins, read there on replay"
+setup
+printf 'seed 4\nright right enter wait 200 esc\nseed 1234\nright right enter wait 200 esc\n' >two.keys
+sed '/seed 1234/d' two.keys >one.keys
+run 0 "" "$brownian" --headless --keys two.keys --stats two.csv
+run 0 "" "$brownian" --headless --keys one.keys --stats one.csv
+# The first run the same, the second another.
+[ "$(grep -c '^1,' two.csv)" -gt 100 ] && cmp -s <(grep '^1,' one.csv) <(grep '^1,' two.csv) ||
+  { echo "$case_name: the first run differs"; fail=1; }
+cmp -s <(grep '^2,' one.csv) <(grep '^2,' two.csv) && { echo "$case_name: the second run took no seed"; fail=1; }
+done_case
+
+case_name="--save-keys without --seed: each pass seeded from the clock, as unrecorded, and kept"
+setup
+# The first pass's statistics go through a FIFO whose reader waits a second and a half: the
+# clock has moved on when the second pass begins.
+sed 's/wait 3000 esc/wait 3000 esc right right enter wait 300 esc/' few.keys >two.keys
+mkfifo p
+exec 3<>p # a writer for a moment, so that the reader's open returns at once
+(exec 3>&- <p; sleep 1.5; exec cat >s.csv) &
+reader=$!
+for _ in $(seq 100); do [ "$(readlink "/proc/$reader/fd/0")" = "$PWD/p" ] && break; sleep 0.02; done
+exec 3>&-
+run 0 "" "$brownian" --headless --fps 0 --keys two.keys --save-keys s.keys --stats p
+wait "$reader"
+awk '/^seed/ { n++ } /esc/ && !e { e = NR } /^seed/ && e && NR > e { later = 1 } END { exit !(n >= 2 && later) }' s.keys ||
+  { echo "$case_name: no seed word where the second pass began:"; head -12 s.keys; fail=1; }
+run 0 "" "$brownian" --headless --keys s.keys --stats again.csv
+cmp -s s.csv again.csv || { echo "$case_name: the replay's statistics differ"; fail=1; }
+done_case
+# Full screen in the running animation on both drawing paths: under Xvfb, in
+# window_fullscreen.sh.
 
 if [ "$fail" -eq 0 ]; then
   echo "files_kept: every case kept every file"

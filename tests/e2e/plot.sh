@@ -28,7 +28,7 @@ while read -r name keys lang seed; do
     --stats "$name.csv" --plot "$name.svg" >out.txt 2>err.txt ||
     { say "$name: status $?"; cat err.txt; continue; }
   [ -s out.txt ] || [ -s err.txt ] && { say "$name: output besides the files:"; cat out.txt err.txt; }
-  python3 "$here/plot_check.py" "$name.svg" "$name.csv" "$lang" | sed "s/^/$name: /" | grep . && fail=1
+  python3 "$here/plot_check.py" "$name.svg" "$name.csv" "$lang" >check.txt || { sed "s/^/$name: /" check.txt; fail=1; }
   rsvg-convert "$name.svg" -o "$name.png" 2>rsvg.txt && [ ! -s rsvg.txt ] ||
     { say "$name: rsvg-convert:"; cat rsvg.txt; continue; }
   size=$(identify -format '%wx%h' "$name.png")
@@ -58,7 +58,7 @@ python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' none-o
 docs=$(cd "$here/../../docs" && pwd)
 timeout 60 "$brownian" --headless --seed 1 --keys "$docs/plot.keys" --plot readme.svg \
   --stats readme.csv || say "the README's plot failed"
-python3 "$here/plot_check.py" readme.svg readme.csv sr | sed 's/^/readme: /' | grep . && fail=1
+python3 "$here/plot_check.py" readme.svg readme.csv sr >check.txt || { sed 's/^/readme: /' check.txt; fail=1; }
 cmp -s readme.svg "$docs/plot.svg" ||
   say "docs/plot.svg is not what docs/plot.keys makes now: remake it as that file says"
 

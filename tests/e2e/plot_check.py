@@ -8,7 +8,10 @@ The SVG must parse as XML; its three panels (Vsr, Ek, T) each hold one polyline 
 its bar. Up to 10000 frames the polyline has a point for every line of the CSV, at the frame's
 place and value on the panel's own scale, read back from the axes' tick labels; beyond that a
 pair of points for each pixel column of the panel, the least and the greatest value of the
-frames in that column, and a note says so. Every run is marked where its first frame is.
+frames in that column, and a note says so. The plot merges its frames as the run grows, so a
+column's edges may be off by less than a third of a column: each pair lies between the
+extremes of the frames of the column narrowed and widened by that much, and the least and greatest of all
+the points are those of all the frames. Every run is marked where its first frame is.
 Prints each fault and exits 1 on any.
 """
 import csv
@@ -58,7 +61,8 @@ def main():
     if FRAME_AXIS[lang] not in text:
         fault(f"no '{FRAME_AXIS[lang]}' in the texts: {text}")
     many = count > 10000
-    if many != ("10000" in text):
+    note = any(t.get("class") == "note" for t in root.iter(SVG + "text"))
+    if many != note:
         fault(f"{count} frames, and the note of pixel columns {'missing' if many else 'shown'}")
 
     for k, g in enumerate(panels):
@@ -108,15 +112,27 @@ def main():
             if len(points) != 2 * columns:
                 fault(f"{name}: {len(points)} points for {columns} pixel columns")
                 continue
+            edge = -(-count // (3 * columns))  # a third of a column's frames, rounded up
             for c in range(columns):
-                frames = [v for n, v in enumerate(values) if n * columns // count == c]
-                wanted = sorted((y_of(min(frames)), y_of(max(frames))))
+                start, end = -(-c * count // columns), -(-(c + 1) * count // columns)
+                wide = values[max(0, start - edge):end + edge]
+                narrow = values[start + edge:end - edge] or wide
+                # y grows downwards: the least value is the greatest y.
+                low_y = (y_of(min(narrow)), y_of(min(wide)))
+                high_y = (y_of(max(wide)), y_of(max(narrow)))
                 got = sorted((points[2 * c][1], points[2 * c + 1][1]))
                 x = points[2 * c][0]
-                if not ax + c <= x <= ax + c + 1 or points[2 * c + 1][0] != x or any(
-                        abs(a - b) > TOLERANCE for a, b in zip(got, wanted)):
-                    fault(f"{name}: column {c} at {x} holds {got}, wanted {wanted}")
+                if not ax + c <= x <= ax + c + 1 or points[2 * c + 1][0] != x or not (
+                        high_y[0] - TOLERANCE <= got[0] <= high_y[1] + TOLERANCE and
+                        low_y[0] - TOLERANCE <= got[1] <= low_y[1] + TOLERANCE):
+                    fault(f"{name}: column {c} at {x} holds {got}, wanted the greatest value "
+                          f"within {high_y} and the least within {low_y}")
                     break
+            ys = [y for _, y in points]
+            if abs(min(ys) - y_of(max(values))) > TOLERANCE or abs(
+                    max(ys) - y_of(min(values))) > TOLERANCE:
+                fault(f"{name}: the points reach {min(ys)} to {max(ys)}, the frames "
+                      f"{y_of(max(values)):.2f} to {y_of(min(values)):.2f}")
         # The runs: a mark where each begins.
         marks = [float(l.get("x1")) for l in g.iter(SVG + "line") if l.get("class") == "run"]
         if len(marks) != len(runs):

@@ -5,8 +5,9 @@
 # a value refused and one accepted, the animation with d and t, Esc, a second run, "Kraj"), with
 # --save-keys, --stats, --trace and --record and no seed; the saved script replayed headless with
 # the same options: statistics and trace byte for byte the same, the film's pictures of every
-# screen the same, in the same order, each shown as long (within 3/100 s, see below) as in the
-# window's film, and the films as long.
+# screen the same, in the same order, each shown as long (within 3/100 s and the machine's
+# lateness, see below) as in the window's film, and the films as long, but for the last picture,
+# which stays until the program has ended.
 #
 #   record_window.sh BROWNIAN PNGPROBE WORKDIR
 #
@@ -17,6 +18,24 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 . "$here/xsession.sh"
 command -v identify >/dev/null || { echo "no identify: install imagemagick to read films"; exit 1; }
 start_x
+command -v python3 >/dev/null || { echo "no python3: install it to measure the machine's lateness"; exit 1; }
+
+# The machine's lateness while the window runs: the longest a sleep of 5 ms overslept, in ms.
+# A key's picture comes in the window that much after the key at most; on an idle machine it
+# is a fraction of a millisecond.
+python3 -c '
+import sys, time
+worst = 0.0
+while True:
+    t = time.monotonic()
+    time.sleep(0.005)
+    late = (time.monotonic() - t - 0.005) * 1000
+    if late > worst:
+        worst = late
+        with open(sys.argv[1], "w") as f: f.write("%.1f\n" % worst)
+' "$PWD/late.txt" &
+probe=$!
+echo 0 >late.txt
 
 mkdir -p window headless
 cd window
@@ -39,6 +58,7 @@ keys 0.6 Right Right Return             # a second run
 keys 1.5 Escape
 keys 0.6 Right Right Right Return       # "Kraj"
 ended "Kraj" 10
+kill "$probe"; wait "$probe" 2>/dev/null
 cd ../headless
 timeout 120 "$brownian" --headless --keys ../window/saved.keys --stats st.csv --trace tr.csv \
   --record film.gif || { echo "the replay failed"; exit 1; }
@@ -46,9 +66,9 @@ cd ..
 for f in st.csv tr.csv; do
   cmp -s "window/$f" "headless/$f" || { echo "the replay's $f differs from the window's"; fail=1; }
 done
-# A line at least beyond the header: the molecule marked by t may leave the box within a few
-# frames, whichever seed the run took.
-[ "$(wc -l <window/tr.csv)" -gt 1 ] || { echo "the window's trace is empty: t was not taken"; fail=1; }
+# t taken: the saved script holds every key the program took. (Not the trace's length: the
+# molecule t marks may leave the box within a frame, whichever seed the clock gave.)
+grep -q '^\(wait [0-9]* \)\?t$' window/saved.keys || { echo "the saved script holds no t: t was not taken"; fail=1; }
 
 # Each film as its pictures (a signature each) with how long each is shown, a picture that
 # stays for several frames counted once.
@@ -64,11 +84,23 @@ echo "the window's film: $(wc -l <window.txt) pictures; the replay's: $(wc -l <h
 # same pictures in the same order, each as long within 3/100 s: a wait counts whole frames of
 # 1/70 s, so the replay's time of a key is the window's to the nearest frame (half a frame off at
 # most, the parts left over carried to the next key), and the film gives each picture whole
-# hundredths; after an animation run the window's own frames come at its real pace, the replay's
-# at exactly 1/70 s. (The film merges frames closer than 2/100 s, timed by the window's clock:
-# which of two animation frames a picture shows is the window's timing, and the statistics and
-# trace above hold what the frames were.)
-held() { awk '$2 >= 10 { print $1, $2, 3 }' "$1"; }
+# hundredths (each end of it the nearest hundredth in either film): 1/70 s and two hundredths,
+# less than 3.43 hundredths in all. The window's picture of a key comes when the program has
+# drawn it, later than the key by as much as the machine made it wait: the longest lateness
+# seen while the window ran is added to the allowance (nothing on an idle machine). After an
+# animation run the window's own frames come at its real pace, the replay's at exactly 1/70 s.
+# (The film merges frames closer than 2/100 s, timed by the window's clock: which of two
+# animation frames a picture shows is the window's timing, and the statistics and trace above
+# hold what the frames were.) The last picture, the menu at "Kraj", is shown until the program
+# has ended: its start is a key's, checked as the end of the one before, but its end comes after
+# the program's clean-ups, real time in the window and none on the replay's clock; it is the
+# same picture, and neither its time nor the films' time after its start is compared.
+late_ms=$(cat late.txt)
+limit=$(awk -v l="$late_ms" 'BEGIN { print int(3.43 + l / 10) }')
+echo "the machine's lateness while the window ran: $late_ms ms at most; allowed: $limit hundredths"
+held() { head -n -1 "$1" | awk -v limit="$limit" '$2 >= 10 { print $1, $2, limit }'; }
+[ "$(tail -n 1 window.txt | cut -d' ' -f1)" = "$(tail -n 1 headless.txt | cut -d' ' -f1)" ] ||
+  { echo "the films end on another picture"; fail=1; }
 held window.txt >window-held.txt
 held headless.txt >headless-held.txt
 echo "pictures shown 1/10 s or more: $(wc -l <window-held.txt) in the window, $(wc -l <headless-held.txt) in the replay"
@@ -81,10 +113,11 @@ paste -d' ' window-held.txt headless-held.txt | awk '
   $1 != $4 { print "held picture " NR ": another picture"; bad = 1; next }
   $2 - $5 > $3 || $5 - $2 > $3 { print "held picture " NR ": " $2 " hundredths in the window, " $5 " in the replay"; bad = 1 }
   END { exit bad }' || fail=1
-# The films last as long, within a frame or two.
-window_cs=$(awk '{t += $2} END {print t}' window.txt)
-headless_cs=$(awk '{t += $2} END {print t}' headless.txt)
-echo "the window's film lasts $window_cs hundredths, the replay's $headless_cs"
-[ $((window_cs - headless_cs)) -le 3 ] && [ $((headless_cs - window_cs)) -le 3 ] ||
+# The films last as long up to their last picture, within a frame or two.
+until_last() { awk 'NR > 1 { t += d } { d = $2 } END { print t + 0 }' "$1"; }
+window_cs=$(until_last window.txt)
+headless_cs=$(until_last headless.txt)
+echo "the window's film lasts $window_cs hundredths to its last picture, the replay's $headless_cs"
+[ $((window_cs - headless_cs)) -le "$limit" ] && [ $((headless_cs - window_cs)) -le "$limit" ] ||
   { echo "the films last different times"; fail=1; }
 exit $fail

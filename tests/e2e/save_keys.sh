@@ -3,8 +3,10 @@
 # --save-keys: a run's keys saved and replayed. A run on every screen (the menu, the about box,
 # the dialog with a value refused and one accepted, the animation with d and t, Pause, a second
 # run, "Kraj"), seeded from the clock, saved; its script alone repeats it: the same statistics,
-# trace and film, byte for byte, and the same script saved again. A saved script cut at every
-# byte, or with its seed word in the wrong place, is refused with one line and status 2 or
+# trace and film, byte for byte, and the same script saved again. The molecule t marks may leave
+# the box within a frame, whichever seed the clock gave, so the same tour also runs with a fixed
+# seed whose trace holds its path, and that trace too is replayed byte for byte. A saved script cut at every
+# byte, or with its pace word in the wrong place, is refused with one line and status 2 or
 # replays the part that is whole; never a crash. The file is checked at start like every other
 # and whole after SIGTERM.
 #
@@ -31,9 +33,17 @@ grep -q '^seed [0-9]' first/saved.keys || { echo "no seed word in the saved scri
 for f in st.csv tr.csv film.gif saved.keys; do
   cmp -s "first/$f" "replay/$f" || { echo "the replay's $f differs from the run's"; fail=1; }
 done
-[ "$(wc -l <first/tr.csv)" -gt 1 ] || { echo "the trace is empty: t was not taken"; fail=1; }
+# Both t's taken, whatever the seed: the saved script holds every key the program took.
+[ "$(grep -c '^\(wait [0-9]* \)\?t$' first/saved.keys)" -eq 2 ] ||
+  { echo "the saved script does not hold the two t's"; fail=1; }
+mkdir -p seeded seeded/replay
+(cd seeded && timeout 60 "$brownian" --headless --keys ../tour.keys --seed 7 --save-keys saved.keys --trace tr.csv &&
+  cd replay && timeout 60 "$brownian" --headless --keys ../saved.keys --trace tr.csv) ||
+  { echo "the seeded run or its replay failed"; fail=1; }
+[ "$(wc -l <seeded/tr.csv)" -gt 50 ] || { echo "seed 7's trace is too short: t was not taken"; fail=1; }
+cmp -s seeded/tr.csv seeded/replay/tr.csv || { echo "seed 7's replayed trace differs"; fail=1; }
 # --seed on the command line overrides the script's seed word.
-seed=$(sed -n 's/^seed //p' first/saved.keys)
+seed=$(sed -n 's/^seed //p' first/saved.keys | head -n1)
 (cd again && timeout 60 "$brownian" --headless --keys ../first/saved.keys --seed $(((seed + 1) % 65536)) --stats st.csv)
 cmp -s first/st.csv again/st.csv && { echo "--seed did not override the script's seed"; fail=1; }
 # Standard output takes the script as well.
@@ -56,12 +66,12 @@ done
 echo "cut at each of $size bytes: $replayed replayed, $refused refused"
 [ "$refused" -gt 0 ] && [ "$replayed" -gt 0 ] || { echo "the cuts were all one way"; fail=1; }
 
-# The seed word anywhere but first.
+# The pace word after a key: the pace is the whole run's (a seed word there is a pass's).
 { echo right; cat first/saved.keys; } >late.keys
 timeout 10 "$brownian" --headless --keys late.keys >/dev/null 2>late.err
 status=$?
-if [ "$status" -ne 2 ] || ! grep -q "^brownian: late.keys:[0-9]*: 'seed' must be the script's first word$" late.err; then
-  echo "a seed word in the wrong place: status $status:"; cat late.err; fail=1
+if [ "$status" -ne 2 ] || ! grep -q "^brownian: late.keys:[0-9]*: 'fps' must come once, before the script's first key$" late.err; then
+  echo "a pace word in the wrong place: status $status:"; cat late.err; fail=1
 fi
 
 # Checked at start like every other file: the same path twice, a folder that cannot take it.

@@ -81,7 +81,7 @@ timeout 60 "$brownian" --headless --seed 7 --keys panel.keys --record full.mp4 -
   2>err.txt
 got=$?
 [ "$got" -eq 1 ] && [ "$(wc -l <err.txt)" -eq 1 ] &&
-  grep -qxF "brownian: writing full.mp4: No space left on device; the film was not written" err.txt ||
+  grep -qxF "brownian: writing full.mp4: No space left on device; the film ends here" err.txt ||
   { echo "a video on a full device: status $got, said:"; cat err.txt; fail=1; }
 timeout 60 "$brownian" --headless --seed 7 --keys panel.keys --stats alone.csv
 cmp -s stats.csv alone.csv || { echo "the statistics beside the lost video are not whole"; fail=1; }

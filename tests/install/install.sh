@@ -6,11 +6,12 @@
 # centres' entry and a manual page their tools accept, the icon of a ball as the program draws
 # it, the bash completion as bash-completion loads it, the program's licence.
 #
-#   install.sh CMAKE BUILD_DIR PREFIX BROWNIAN WEB_PAGE SOURCE_DIR WORKDIR
+#   install.sh CMAKE BUILD_DIR PREFIX BROWNIAN WEB_PAGE SOURCE_DIR EXAMPLE_METAINFO WORKDIR
 #
-# BROWNIAN is the build folder's binary; WEB_PAGE the page the install takes when it exists.
+# BROWNIAN is the build folder's binary; WEB_PAGE the page the install takes when it exists;
+# EXAMPLE_METAINFO the software centres' entry made with an example homepage.
 set -uo pipefail
-cmake=$1 build=$2 prefix=$3 brownian=$4 web_page=$5 source=$6 work=$7
+cmake=$1 build=$2 prefix=$3 brownian=$4 web_page=$5 source=$6 example=$7 work=$8
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 work=$PWD
@@ -79,10 +80,11 @@ grep -qx 'StartupWMClass=brownian' "$entry" || say "the entry lacks StartupWMCla
 grep -qx 'Categories=Education;Science;.*' "$entry" || say "the entry is not in Education and Science"
 
 # The software centres' entry: no message at all from appstreamcli, alone and with the tree it
-# is installed in (its desktop entry, its icon); the release is this version, its screenshots
-# the README's pictures.
+# is installed in (its desktop entry, its icon), and as made with a homepage; the release is
+# this version. It names a homepage and screenshots only where the build was given the address
+# (BROWNIAN_HOMEPAGE), and then its screenshots are the README's pictures under that address.
 metainfo=$root/share/metainfo/org.brownian.brownian.metainfo.xml
-for check in "validate $metainfo" "validate-tree $root"; do
+for check in "validate $metainfo" "validate-tree $root" "validate $example"; do
   # shellcheck disable=SC2086
   appstreamcli ${check%% *} --no-net --pedantic --no-color "${check#* }" >appstream.txt 2>&1
   status=$?
@@ -94,7 +96,17 @@ grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" ||
   say "the metainfo has no release $version"
 grep -qx '  <launchable type="desktop-id">org.brownian.brownian.desktop</launchable>' "$metainfo" ||
   say "the metainfo does not launch the installed desktop entry"
-grep -o '<image[^>]*>[^<]*' "$metainfo" | sed 's|.*/||' >screenshots.txt
+homepage=$(sed -n 's|^ *<url type="homepage">\(.*\)</url>$|\1|p' "$metainfo")
+shown=$metainfo
+if [ -z "$homepage" ]; then
+  grep -qE '<screenshot|https?:' "$metainfo" && say "the metainfo names an address with no homepage given"
+  shown=$example homepage=https://example.org/brownian/
+  grep -qx "  <url type=\"homepage\">$homepage</url>" "$example" ||
+    say "the metainfo made with a homepage does not name it"
+fi
+grep -o '<image[^>]*>[^<]*' "$shown" | grep -v ">${homepage}docs/" | sed 's/^/  /' >elsewhere.txt
+[ -s elsewhere.txt ] && { say "screenshots not under ${homepage}docs/:"; cat elsewhere.txt; }
+grep -o '<image[^>]*>[^<]*' "$shown" | sed 's|.*/||' >screenshots.txt
 # Every PNG picture of docs/ is a screenshot (AppStream takes PNG and JPEG only).
 (cd "$source/docs" && ls -- *.png) | sort >pictures.txt
 sort -o screenshots.txt screenshots.txt

@@ -56,6 +56,7 @@ while read -r word; do
     picture) script="picture picture.png" ;;
     key) script="key 1c0d" ;;
     seed) script="seed 7" ;;
+    fps) script="fps 35" ;;
     *) script=$word ;;
   esac
   printf '%s\n' "$script" >word.keys

@@ -54,10 +54,18 @@ function readPng(bytes) {
       out[row + x] = v & 255;
     }
   }
-  if (channels === 3) return { width, height, rgb: out };
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let n = 0; n < width * height; ++n) out.copy(rgb, 3 * n, 4 * n, 4 * n + 3);
-  return { width, height, rgb };
+  return { width, height, rgb: channels === 3 ? out : rgbOf(out) };
 }
 
-module.exports = { readPng };
+// RGBA bytes as RGB.
+function rgbOf(rgba) {
+  const rgb = Buffer.alloc((rgba.length / 4) * 3);
+  for (let i = 0, o = 0; i < rgba.length; i += 4, o += 3) {
+    rgb[o] = rgba[i];
+    rgb[o + 1] = rgba[i + 1];
+    rgb[o + 2] = rgba[i + 2];
+  }
+  return rgb;
+}
+
+module.exports = { readPng, rgbOf };

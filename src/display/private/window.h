@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct window_state {
         Display* display = nullptr; // SDL's connection to the X server; null on another driver
         Window window = 0;          // the window as the X server knows it; 0 on another driver
         bool server_gone = false;   // nothing may talk to the X server any more
+        // The connection to the X server, and whether another thread dropped it (drop_x).
+        std::atomic<int> fd{-1};
+        std::atomic<bool> dropped{false};
         // The window destroyed by another X client (xdotool windowclose, xkill of the window):
         // the program ends at its next turn, and requests that still name the window may fail.
         bool window_destroyed = false;
@@ -75,6 +79,10 @@ void catch_x_faults();
 void watch_x_window(bool x11_driver);
 // An X event SDL hands over as it is (the window destroyed by another client).
 void x_event(const SDL_SysWMmsg* m);
+// From another thread: the X server's connection shut, so that a request that waits on a server
+// that does not answer ends; Xlib then finds the connection broken, and the program ends as a
+// stop does.
+void drop_x();
 // The window's close on the X11 driver: the X window destroyed by one request of the program's
 // own, where another client has not destroyed it already, and SDL left as it is for the
 // program's end to close its connection. False on another driver, where SDL closes the window.

@@ -18,8 +18,8 @@ struct backend;
 namespace host {
 
 // runtime.cpp. The display open now (null before the start and once the quit path has closed
-// it), what the native program keeps of a run, the pace, and the seed of the run, taken from the
-// clock now when the run has none.
+// it), what the native program keeps of a run, the pace, and the seed of the run (--seed's or
+// the key script's), taken from the clock now when the run has none.
 const display::backend* display_now();
 const records& records_kept();
 int frames_per_s_now();
@@ -44,5 +44,7 @@ int title_wait_ms(int wait_ms);
 void recording_asked(pc::look_kind kind);
 void recording_script_answered(bool frame);
 pc::key_answer recorded(const pc::key_answer& a);
+// A pass of the menu began with this seed (the low 16 bits the shell takes).
+void recording_pass(int seed);
 
 } // namespace host

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The run the page starts: its address's parameters (or, where the address has none, those a
+// saved page carries inside it), the page's language, the program's arguments, and the
+// parameters of a link that repeats a run.
+/* exported pageAddress */
+const pageAddress = (function () {
+  // The run's parameters: the address's (`search`, "?seed=7..."), else the ones a saved page
+  // carries (`carried`, "seed=7...", or null).
+  function runParameters(search, carried) {
+    return new URLSearchParams(search || (carried ? "?" + carried : ""));
+  }
+
+  // The page's language: `asked` (?lang=) where it names one, else the browser's first
+  // language `first`: Serbian in any script or region, English otherwise.
+  function language(asked, first) {
+    if (asked === "sr" || asked === "en") return asked;
+    return /^sr(-|$)/i.test(first || "") ? "sr" : "en";
+  }
+
+  // The program's arguments, name, value, name, value ...: every parameter of the run, and the
+  // page's language where the run names none.
+  function programArguments(params, lang) {
+    const args = [];
+    params.forEach(function (value, name) { args.push(name, value); });
+    if (!params.has("lang")) args.push("lang", lang);
+    return args;
+  }
+
+  // The parameters of a link that repeats a run, from the keys the program kept (a key script
+  // whose first word is its seed): the seed, the run's pace (?fps=) if it had one, the language
+  // it showed, and the keys.
+  function runQuery(script, params, lang) {
+    const words = script.replace(/#[^\n]*/g, "").trim().split(/\s+/);
+    const seed = words[0] === "seed" ? words[1] : "";
+    const out = new URLSearchParams();
+    if (seed) out.set("seed", seed);
+    const fps = params.get("fps");
+    if (fps !== null) out.set("fps", fps);
+    out.set("lang", lang);
+    out.set("keys", (seed ? words.slice(2) : words).join(" "));
+    return out.toString();
+  }
+
+  // `text` as the value of an HTML attribute in double quotes.
+  function attribute(text) {
+    return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
+  }
+
+  return { runParameters, language, programArguments, runQuery, attribute };
+})();
+if (typeof module === "object") module.exports = pageAddress;
