@@ -4,13 +4,15 @@
 # Runs apt-get (through sudo when not root) only when something is missing.
 set -euo pipefail
 
-# FFmpeg's libraries write the video films (--record FILE.webm, FILE.mp4).
+# FFmpeg's libraries write the video films (--record FILE.webm, FILE.mp4); gettext: msgfmt checks
+# the catalogues of po/ as the build turns them into the words' table.
 run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libavcodec-dev
-  libavformat-dev hershey-fonts-data console-setup-linux gzip)
+  libavformat-dev hershey-fonts-data console-setup-linux gzip gettext)
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file, which CPack runs on the binaries.
 package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
-# The web page: Emscripten, and the native compiler for the tools the build runs (fontgen).
-web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip emscripten)
+# The web page: Emscripten, and the native compiler for the tools the build runs (fontgen,
+# pogen).
+web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip gettext emscripten)
 # giflib: the tests read the films back with a GIF reader not the program's own, and the videos
 # with FFmpeg's own tools (ffmpeg: ffprobe). The page's test
 # drives Chromium and Firefox ESR with Node (puppeteer-core comes from the npm registry). The

@@ -17,14 +17,14 @@ line='SPDX-License-Identifier: MIT'
 
 # The folders whose files are ours: "." alone is the top folder without its subfolders, any
 # other takes its subfolders too.
-folders=(. .ci bench packaging scripts src tests tools web)
+folders=(. .ci bench packaging po scripts src tests tools web)
 
 # The kinds of source file, by name, and the comment each one's line is written in.
 comment_of() {
   case $1 in
     *.cpp | *.h | *.js) echo "// $line" ;;
     *.sh | *.py | */CMakeLists.txt | CMakeLists.txt | *.cmake | *.cmake.in | *.bash-completion | \
-      .clang-format | .clang-tidy | .ci/run) echo "# $line" ;;
+      *.bash-completion.in | *.po | *.pot | .clang-format | .clang-tidy | .ci/run) echo "# $line" ;;
     *.1.in) echo ".\\\" $line" ;;
     *.html | *.xml.in) echo "<!-- $line -->" ;;
     *) return 1 ;;

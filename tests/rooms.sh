@@ -22,7 +22,8 @@ check() { # folder under src, the include prefixes its files may use
 }
 check pc "pc private"
 check pc/private "pc"
-check state "state"
+check state "state private"
+check state/private "state"
 check model "model state pc"
 check render "render state pc"
 check shell "shell state pc"

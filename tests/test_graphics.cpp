@@ -815,66 +815,8 @@ TEST_F(graphics_test, UnknownCharactersDrawNothingAndAdvanceLikeASpace) {
               text_ink(10, 10, "A B"));
 }
 
-// Every text of the program where it stands, inside what must hold it (screen coordinates),
-// in both languages.
-struct layout_case {
-    const char* text;
-    int x, y;
-    box area;
-};
-
-std::vector<layout_case> layouts(const screen_texts& t) {
-    std::vector<layout_case> v;
-    // Menu cells, between their border columns and inside the strip's text rows.
-    for (int k = 1; k <= 4; ++k)
-        v.push_back(
-            {t.menu[k - 1], 160 * (k - 1), 333, {160 * (k - 1) + 1, 331, 160 * k - 1, 348}});
-    // About box: each line in the panel and clear of the next one's rows, the last one clear of
-    // the button's; OK in its button.
-    v.push_back({t.title, 245, 125, {176, 101, 489, 148}});
-    v.push_back({t.credits[0], 225, 150, {176, 150, 489, 168}});
-    v.push_back({t.credits[1], 300, 170, {176, 170, 489, 188}});
-    v.push_back({t.ok, 320, 192, {315, 190, 335, 203}});
-    // Settings dialog: title in its bar, the bad-input text in its box.
-    v.push_back({t.dialog_title, 165, 64, {121, 61, 279, 79}});
-    v.push_back({t.bad_input, 235, 253, {231, 251, 289, 269}});
-    // Labels end before the value highlight at x = 260; values stay in the highlight.
-    static const char* const values[] = {"16000", "32500", "28888", "10000", "8700", "100"};
-    for (int i = 0; i < 7; ++i) {
-        const int y = 100 + 20 * i;
-        v.push_back({t.rows[i], 110, y, {101, y - 1, 258, y + 14}});
-        v.push_back({t.return_value, 265, y, {260, y - 1, 295, y + 14}});
-        for (const char* value : values)
-            v.push_back({value, 265, y, {260, y - 1, 295, y + 14}});
-    }
-    return v;
-}
-
-TEST_F(graphics_test, EveryTextFitsItsPlaceInTheLayout) {
-    for (language l : {language::sr, language::en})
-        for (const layout_case& c : layouts(texts_of(l))) {
-            SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" at " << c.x << ", " << c.y);
-            const box ink = text_ink(c.x, c.y, c.text);
-            EXPECT_FALSE(empty(ink));
-            EXPECT_TRUE(inside(ink, c.area)) << "ink " << ink << " outside " << c.area;
-        }
-}
-
-// The English menu labels stand as near the middle of their cells as whole spaces can put them:
-// within half a space (and half a pixel of rounding) of the middle.
-TEST_F(graphics_test, EnglishMenuLabelsAreCentredInTheirCells) {
-    const double half_space = pc::textwidth(" ") / 2.0 + 0.5;
-    for (int k = 1; k <= 4; ++k) {
-        const char* label = texts_of(language::en).menu[k - 1];
-        SCOPED_TRACE(label);
-        const box ink = text_ink(160 * (k - 1), 333, label);
-        const double middle = 160 * (k - 1) + 80;
-        EXPECT_LE(std::abs((ink.left + ink.right + 1) / 2.0 - middle), half_space);
-    }
-}
-
 // The statistics panel's fifteen texts at y = 235 in the scene's viewport: each slot holds any
-// number the panel can show there and its label in either language, and neighbouring slots keep a
+// number the panel can show there and its label in every language, and neighbouring slots keep a
 // blank column between inks.
 TEST_F(graphics_test, StatisticsPanelTextsNeverTouch) {
     struct slot {
@@ -888,10 +830,12 @@ TEST_F(graphics_test, StatisticsPanelTextsNeverTouch) {
         return v;
     };
     const std::vector<std::string> digit = numbers(9);
-    // A label's slot holds its text in both languages.
+    // A label's slot holds its text in every language.
     auto label = [](int n) {
-        return std::vector<std::string>{texts_of(language::sr).panel[n],
-                                        texts_of(language::en).panel[n]};
+        std::vector<std::string> v;
+        for (int l = 0; l < language_count(); ++l)
+            v.push_back(tr_in(l, static_cast<word>(static_cast<int>(word::panel_speed) + n)));
+        return v;
     };
     const slot slots[] = {
         {23, label(0)},  {47, numbers(99)},   {57, {"."}},  {61, digit},  {69, digit},

@@ -7,6 +7,7 @@
 
 #include "host/options.h"
 #include "host/outputs.h"
+#include "state/texts.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
     EXPECT_EQ(r.opts.lang, "sr");
+    // A code in any case, with _ for -, is the language's own code.
+    r = parse({"--lang", "SR_cyrl"});
+    EXPECT_EQ(r.opts.lang, "sr-Cyrl");
+    r = parse({"--lang=DE"});
+    EXPECT_EQ(r.opts.lang, "de");
+    r = parse({"--check-language", "de.po"});
+    EXPECT_EQ(r.opts.check_language, "de.po");
 }
 
 TEST(options_test, FaultsAreOneLineNamingTheWord) {
@@ -96,12 +104,15 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--stats="}, "''"},
         {{"--record", "a.gif", "--record-frames", "0"}, "'0'"},
         {{"--record-frames", "5"}, "'--record-frames'"}, // a bound of no film
-        {{"--lang", "fr"}, "'fr'"},
-        {{"--lang=EN"}, "'EN'"},
+        {{"--lang", "ja"}, "'ja'"},
+        // A region is not a language of the build: --lang names a catalogue exactly.
+        {{"--lang=de-AT"}, "'de-AT'"},
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
         {{"--trace"}, "'--trace'"},
         {{"--describe"}, "'--describe'"},
+        {{"--check-language"}, "'--check-language'"},
+        {{"--check-language", "de.po", "--headless"}, "'--check-language'"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.word);
@@ -161,15 +172,24 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
         EXPECT_EQ(page_help.find(std::string("\n  ") + r.option + " "), std::string::npos)
             << r.option;
     }
-    // The words of every option from one column on.
+    // The words of every option from one column on (the lines below one too long for it).
     std::size_t start = 0;
     for (std::size_t end; (end = help.message.find('\n', start)) != std::string::npos;
          start = end + 1) {
         const std::string line = help.message.substr(start, end - start);
-        if (!line.starts_with("  ")) continue;
+        if (!line.starts_with("  ") || line == "  --check-language FILE") continue;
         EXPECT_TRUE(line.size() > 22 && line[20] == ' ' && line[21] == ' ' && line[22] != ' ')
             << line;
     }
+    // Every language of the build, by its code and its own name; the message of a bad --lang
+    // names every code.
+    const host::parse_result bad = parse({"--lang", "xx"});
+    for (int l = 0; l < language_count(); ++l) {
+        const std::string item = std::string(language_code(l)) + " " + language_name(l);
+        EXPECT_NE(help.message.find(item), std::string::npos) << item;
+        EXPECT_NE(bad.message.find(language_code(l)), std::string::npos) << bad.message;
+    }
+    EXPECT_GE(language_count(), 12);
     const host::parse_result version = parse({"--version"});
     ASSERT_EQ(version.action, host::parse_result::done);
     EXPECT_EQ(version.message, "brownian " BROWNIAN_VERSION "\n");

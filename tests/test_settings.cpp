@@ -284,12 +284,12 @@ TEST_F(dialog_test, OpensWithTitleLabelsAndTheDefaultValues) {
 }
 
 // The middle of the title's ink in its bar, in half pixels, for the dialog in language l.
-int title_middle_2(language l) {
-    screen_language = l;
+int title_middle_2(int l) {
+    use_language(l);
     keyed::run r;
     r.shot().key(keyed::esc).start();
     podesavanje();
-    screen_language = language::sr;
+    use_language(program_language());
     r.expect_all_taken();
     const picture p = r.picture_at(0);
     int left = 280, right = 120;
@@ -299,8 +299,10 @@ int title_middle_2(language l) {
     return left + right;
 }
 
-TEST_F(dialog_test, TheEnglishTitleStandsInItsBarAsTheSerbianOneDoes) {
-    EXPECT_NEAR(title_middle_2(language::en), title_middle_2(language::sr), 2);
+TEST_F(dialog_test, EveryLanguagesTitleStandsInItsBarAsTheSerbianOneDoes) {
+    const int serbian = title_middle_2(program_language());
+    for (int l = 0; l < language_count(); ++l)
+        EXPECT_NEAR(title_middle_2(l), serbian, 2) << language_code(l);
 }
 
 TEST_F(dialog_test, UpAndDownMoveTheHighlightWithinTheSevenRows) {

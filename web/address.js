@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The run the page starts: its address's parameters (or, where the address has none, those a
-// saved page carries inside it), the page's language, the program's arguments, and the
-// parameters of a link that repeats a run.
+// saved page carries inside it), the program's arguments, and the parameters of a link that
+// repeats a run. The page's language is the program's choice (src/host/main_web.cpp).
 /* exported pageAddress */
 const pageAddress = (function () {
   // The run's parameters: the address's (`search`, "?seed=7..."), else the ones a saved page
@@ -10,19 +10,13 @@ const pageAddress = (function () {
     return new URLSearchParams(search || (carried ? "?" + carried : ""));
   }
 
-  // The page's language: `asked` (?lang=) where it names one, else the browser's first
-  // language `first`: Serbian in any script or region, English otherwise.
-  function language(asked, first) {
-    if (asked === "sr" || asked === "en") return asked;
-    return /^sr(-|$)/i.test(first || "") ? "sr" : "en";
-  }
-
-  // The program's arguments, name, value, name, value ...: every parameter of the run, and the
-  // page's language where the run names none.
-  function programArguments(params, lang) {
+  // The program's arguments, name, value, name, value ...: every parameter of the run, then the
+  // browser's languages, most wanted first, among which the program finds the page's where the
+  // run names none.
+  function programArguments(params, browserLanguages) {
     const args = [];
     params.forEach(function (value, name) { args.push(name, value); });
-    if (!params.has("lang")) args.push("lang", lang);
+    args.push("browser-languages", (browserLanguages || []).join(","));
     return args;
   }
 
@@ -46,6 +40,6 @@ const pageAddress = (function () {
     return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
   }
 
-  return { runParameters, language, programArguments, runQuery, attribute };
+  return { runParameters, programArguments, runQuery, attribute };
 })();
 if (typeof module === "object") module.exports = pageAddress;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page around the program, run before it starts: the run's parameters as its arguments,
-// the page's language, the stage's layout, full screen, the keys on screen, the focus, "Save
-// this run" and "Save as page", and the lines the page shows in the program's place.
+// the page's words in the language the program chooses, the list of languages, the stage's
+// layout, full screen, the keys on screen, the focus, "Save this run" and "Save as page", and the
+// lines the page shows in the program's place.
 (function () {
   // The page as it came, before anything below changes it, for "Save as page": the program's
   // own script, this one, inside.
@@ -13,24 +14,113 @@
 
   const carried = document.querySelector('meta[name="brownian-run"]');
   const params = pageAddress.runParameters(location.search, carried && carried.content);
-  const first = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-  const lang = pageAddress.language(params.get("lang"), first);
-  const words = pageWords[lang];
-  document.documentElement.lang = lang;
-  document.title = words.title;
-  $("title").textContent = words.title;
-  $("start").textContent = words.start;
-  full.textContent = words.full;
-  $("show-keys-label").textContent = words.keys;
-  hint.textContent = words.hint;
+  const browserLanguages = navigator.languages && navigator.languages.length ?
+    Array.from(navigator.languages) : navigator.language ? [navigator.language] : [];
+
+  // A catalogue of the program's words (a .po file) dropped on the page: the page starts again
+  // with it, once, and the program shows what the check finds and the screens in its words.
+  const droppedKey = "brownian-catalogue";
+  const mostBytes = 1 << 20;
+  let dropped = null;
+  try {
+    dropped = JSON.parse(sessionStorage.getItem(droppedKey) || "null");
+    sessionStorage.removeItem(droppedKey);
+  } catch {
+    dropped = null;
+  }
+  document.addEventListener("dragover", function (e) { e.preventDefault(); });
+  document.addEventListener("drop", function (e) {
+    e.preventDefault();
+    const file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file) return;
+    if (file.size > mostBytes) {
+      showCatalogue(file.name, false, `larger than ${mostBytes} bytes: no catalogue`, null, 0, 0);
+      return;
+    }
+    file.text().then(function (text) {
+      try {
+        sessionStorage.setItem(droppedKey, JSON.stringify({ name: file.name, text }));
+        location.reload();
+      } catch {
+        showCatalogue(file.name, false, "the browser keeps no copy of it for the page", null, 0, 0);
+      }
+    });
+  });
+
+  // What the check finds in a dropped catalogue, and its sheet of screens: `indices` into
+  // `colours` (0x00RRGGBB), w x h.
+  function showCatalogue(file, read, faults, indices, w, h, colours) {
+    const section = $("catalogue");
+    const lines = faults.split("\n").filter(function (l) { return l !== ""; });
+    Module.catalogueShown = { file, read, lines };
+    sayCatalogue();
+    const list = $("catalogue-faults");
+    list.replaceChildren();
+    if (read) {
+      for (const l of lines) {
+        const item = document.createElement("li");
+        item.textContent = l;
+        list.append(item);
+      }
+    }
+    const sheet = $("sheet");
+    sheet.width = w;
+    sheet.height = h;
+    if (indices && colours && w * h) {
+      const image = sheet.getContext("2d").createImageData(w, h);
+      const rgba = new Uint32Array(colours.length);
+      for (let i = 0; i < colours.length; i++) {
+        const c = colours[i];
+        rgba[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+      }
+      const out = new Uint32Array(image.data.buffer);
+      for (let i = 0; i < w * h; i++) out[i] = rgba[indices[i]];
+      sheet.getContext("2d").putImageData(image, 0, 0);
+    }
+    sheet.hidden = !read;
+    section.hidden = false;
+  }
+  // The line over the check's faults, in the page's words (which the catalogue's own become
+  // once it is read).
+  function sayCatalogue() {
+    const c = Module.catalogueShown;
+    if (!c) return;
+    $("catalogue-line").textContent = !c.read ? pageWords.fill(pageWords.word("page.catalogue_bad"),
+      { file: c.file, why: c.lines[0] || "" }) : pageWords.fill(pageWords.word(c.lines.length ?
+      "page.catalogue_faults" : "page.catalogue_fits"), { file: c.file });
+  }
+  $("catalogue-leave").addEventListener("click", function () { location.reload(); });
+
+  // The list of languages, each in its own words; a choice starts the program again in it.
   const language = $("language");
-  language.textContent = words.other;
-  language.lang = words.otherLang;
-  language.addEventListener("click", function () {
+  language.addEventListener("change", function () {
     const p = new URLSearchParams(params);
-    p.set("lang", words.otherLang);
+    p.set("lang", language.value);
     location.search = p.toString();
   });
+  // The page's words, in the language the program chose for it (Module.useLanguage, before the
+  // program starts), with one line in English where it has no words in the language asked for.
+  let lang = "en";
+  function useLanguage(code, note, wordLines, languageLines) {
+    lang = code;
+    pageWords.use(code, wordLines, languageLines);
+    document.documentElement.lang = code;
+    if (!Module.ended && !Module.refused) document.title = pageWords.word("page.title");
+    hint.textContent = pageWords.word("page.hint");
+    language.replaceChildren();
+    for (const l of pageWords.languages()) {
+      const option = document.createElement("option");
+      option.value = l.code;
+      option.lang = l.code;
+      option.textContent = l.name;
+      language.append(option);
+    }
+    language.value = code;
+    const line = $("note");
+    line.textContent = note || "";
+    line.hidden = !note;
+    sayCatalogue();
+  }
 
   const layout = pageLayout.start({ header: document.querySelector("header"), stage,
     controls: $("controls"), touch,
@@ -96,7 +186,11 @@
     pageDownloads.download("brownian-run.html", new Blob([page], { type: "text/html" }));
   });
 
-  Module.arguments = pageAddress.programArguments(params, lang);
+  Module.arguments = pageAddress.programArguments(params, browserLanguages);
+  if (dropped && typeof dropped.text === "string")
+    Module.arguments.push("catalogue", dropped.text, "catalogue-name", String(dropped.name));
+  Module.useLanguage = useLanguage;
+  Module.showCatalogue = showCatalogue;
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) {
     console.warn(text);
@@ -113,11 +207,12 @@
   // button that starts it again has the focus.
   Module.onEnd = function () {
     Module.ended = true;
-    document.title = words.title;
-    say(lastError ? words.stopped + lastError : words.ended);
+    document.title = pageWords.word("page.title");
+    say(lastError ? pageWords.fill(pageWords.word("page.stopped"), { why: lastError }) :
+      pageWords.word("page.ended"));
     const again = document.createElement("button");
     again.type = "button";
-    again.textContent = words.again;
+    again.textContent = pageWords.word("page.again");
     again.addEventListener("click", function () { location.reload(); });
     message.append(" ", again);
     // The focus goes to it once the key that ended the program is up, so that key does not

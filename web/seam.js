@@ -94,6 +94,24 @@ mergeInto(LibraryManager.library, {
   brownian_draw_with: function (drawer) {
     Module.drawWith = UTF8ToString(drawer);
   },
+  // The page's language, a code of the catalogues, the line (in English, or empty) that says the
+  // page has no words in the language asked for, the page's words in it ("place\ttext" lines)
+  // and the languages the build has ("code\tname" lines).
+  brownian_use_language: function (code, note, words, languages) {
+    if (Module.useLanguage) {
+      Module.useLanguage(UTF8ToString(code), UTF8ToString(note), UTF8ToString(words),
+        UTF8ToString(languages));
+    }
+  },
+  // A catalogue dropped on the page, checked: its file's name, whether it could be read, its
+  // faults (a line each) and its sheet of screens, w x h palette indices into `count` colours
+  // (0x00RRGGBB each).
+  brownian_show_catalogue: function (name, read, faults, indices, w, h, colours, count) {
+    if (!Module.showCatalogue) return;
+    Module.showCatalogue(UTF8ToString(name), !!read, UTF8ToString(faults),
+      w * h ? HEAPU8.subarray(indices, indices + w * h) : null, w, h,
+      count ? HEAPU32.subarray(colours >> 2, (colours >> 2) + count) : null);
+  },
 
   // ---- pictures
 

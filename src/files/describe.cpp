@@ -50,7 +50,7 @@ struct line_of_texts {
     int top, bottom;
 };
 
-const char* entry_prefix() { return screen_language == language::sr ? "unos: " : "entry field: "; }
+const char* entry_prefix() { return tr(word::describe_entry); }
 
 // The same block with every number as "#", but for the digits typed in the entry field: what
 // stays while only the panel's values change.
@@ -109,7 +109,6 @@ std::string describe_screen() {
         rows.back().texts.push_back(t);
         rows.back().bottom = std::max(rows.back().bottom, t->bottom);
     }
-    const bool serbian = screen_language == language::sr;
     std::string block;
     for (line_of_texts& row : rows) {
         sort_stably(row.texts, [](auto* a, auto* b) { return a->left < b->left; });
@@ -136,7 +135,7 @@ std::string describe_screen() {
                 entry = entry && t->console;
                 prev = t;
             }
-            if (highlighted) block += serbian ? "izabrano: " : "highlighted: ";
+            if (highlighted) block += tr(word::describe_highlighted);
             if (entry) block += entry_prefix();
             block += line;
             block += '\n';

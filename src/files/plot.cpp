@@ -384,22 +384,15 @@ void plot_close() {
     }
     const screen_texts& t = texts();
     const std::string labels[3] = {bare(t.panel[0]), bare(t.panel[1]), bare(t.panel[2])};
-    const bool sr = screen_language == language::sr;
     plot_style style{
         {labels[0].c_str(), labels[1].c_str(), labels[2].c_str()},
-        {sr ? "srednja brzina" : "mean speed",
-         sr ? "srednja kineticka energija × 10²³" : "mean kinetic energy × 10²³",
-         sr ? "temperatura" : "temperature"},
-        sr ? "brownian: statistika po kadrovima" : "brownian: the statistics frame by frame",
-        // The frames of the animation counted on across its runs; the statistics file numbers
-        // them within each run.
-        sr ? "kadar animacije, redom kroz simulacije (bez menija)"
-           : "animation frame, counted on across the runs (menus left out)",
-        sr ? "simulacija %d" : "run %d",
-        sr ? "%ld kadrova, simulacija: %d" : "%ld frames, runs: %d",
-        sr ? "vise od 10000 kadrova: svaka kolona piksela od najmanje do najvece vrednosti"
-           : "over 10000 frames: each pixel column from its least to its greatest value",
-        sr ? "nijedan kadar animacije" : "no animation frame",
+        {tr(word::plot_speed), tr(word::plot_energy), tr(word::plot_temperature)},
+        tr(word::plot_title),
+        tr(word::plot_frames),
+        tr(word::plot_run),
+        tr(word::plot_summary),
+        tr(word::plot_dense),
+        tr(word::plot_empty),
         // The bars' colours: Vsr in 1, Ek in 9, T in 4.
         {pc::palette_rgb(1), pc::palette_rgb(9), pc::palette_rgb(4)},
     };

@@ -2,6 +2,7 @@
 // PNG files of the screen, for the key script's shots and the F12 screenshots.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,9 @@ bool encode_png(const pc::rgb* pixels, int w, int h, std::vector<unsigned char>&
 // The same written to path as the program writes every file (output.h): complete, or not at all.
 // On a fault false with one line in `error`.
 bool write_png(const std::string& path, const pc::rgb* pixels, int w, int h, std::string& error);
+// A picture of few colours (the language check's sheet): w x h indices into `colours` (at most
+// 256) written as an 8-bit indexed PNG file, as write_png writes; a third of the bytes to pack.
+bool write_indexed_png(const std::string& path, const std::uint8_t* indices,
+                       const std::vector<pc::rgb>& colours, int w, int h, std::string& error);
 
 } // namespace files

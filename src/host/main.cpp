@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/check_language.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/outputs.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brownian: %s\n", r.message.c_str());
         return 2;
     }
+    if (!r.opts.check_language.empty()) return host::check_language(r.opts.check_language);
     std::string error;
     if (!r.opts.keys.empty() && !host::load_script(r.opts.keys, error)) {
         std::fprintf(stderr, "brownian: %s\n", error.c_str());
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     }
     host::options opts = r.opts;
     host::take_script_pace(opts);
-    screen_language = opts.lang == "en" ? language::en : language::sr;
+    use_language(find_language(opts.lang));
     host::start(opts);
     program_main();
     quit(0);

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The web page's entry: the page's address as the command line (?seed=7&lang=en&keys=...), read by
 // the command line's own parser and the key scripts' own, the page's display, then the program.
-// The page hands the address's parameters over as the arguments name, value, name, value ...
+// The page hands the address's parameters over as the arguments name, value, name, value ...,
+// then the browser's languages (browser-languages, most wanted first), among which the program's
+// own rule (state/texts.h) finds the page's language where the address names none.
 #include <emscripten.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "display/display.h"
+#include "host/check_language.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
@@ -33,29 +38,117 @@ void brownian_offer_kept_keys();
 // ?draw=canvas: the page's picture drawn by the processor even where WebGL2 is there;
 // ?draw=webgl: by WebGL2 even where it runs on the processor.
 void brownian_draw_with(const char* drawer);
+// The page's words in the language of this code, "place\ttext" lines, and the languages the
+// build has, "code\tname" lines; `note` (in English, or empty) says it has none in the language
+// asked for.
+void brownian_use_language(const char* code, const char* note, const char* words,
+                           const char* languages);
+// A catalogue dropped on the page, checked: its file's name, whether it could be read, its faults
+// (a line each), and its sheet of screens, w x h indices into `count` colours (0x00RRGGBB).
+void brownian_show_catalogue(const char* name, bool read, const char* faults,
+                             const std::uint8_t* indices, int w, int h,
+                             const std::uint32_t* colours, int count);
 }
 
 namespace {
 
-// The parameters the address may carry, the options they stand for and what a bad value is told
-// in plain words; keys is the key script itself.
+// The parameters the address may carry, the options they stand for and the word of the page that
+// tells a bad value in plain words; keys is the key script itself, lang the page's language
+// (language_of), draw who draws the view.
 struct parameter {
     std::string_view name;
     const char* option;
     const char* when_bad;
 };
 constexpr parameter parameters[] = {
-    {"seed", "--seed", "The seed must be a whole number from 0 to 65535."},
-    {"fps", "--fps", "The pace, fps, must be a whole number of frames a second from 0 to 1000."},
-    {"lang", "--lang", "The language, lang, must be sr (Srpski) or en (English)."},
+    {"seed", "--seed", "page.refuse_seed"},
+    {"fps", "--fps", "page.refuse_fps"},
 };
+// The page's own arguments after the address's: the browser's languages, and a catalogue dropped
+// on the page (its text and its file's name).
+constexpr std::string_view browser_languages = "browser-languages";
+constexpr std::string_view dropped_catalogue = "catalogue";
+constexpr std::string_view dropped_name = "catalogue-name";
+
+// A page argument's value, "" without it.
+std::string argument(int argc, char** argv, std::string_view name) {
+    for (int n = 1; n + 1 < argc; n += 2)
+        if (std::string_view(argv[n]) == name) return argv[n + 1];
+    return {};
+}
+
+// A word of the page with its %d and %s filled in by `values`, in order (the build holds each
+// catalogue's to the English's).
+std::string filled(const char* place, std::initializer_list<std::string> values) {
+    const std::string text = tr(std::string_view(place));
+    std::string out;
+    auto value = values.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && (next == 'd' || next == 's')) {
+            if (value != values.end()) out += *value++;
+            ++i;
+        } else if (text[i] == '%' && next == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The page's language: the address's lang= where it names one, else the best of the browser's
+// languages, else English; `note` gets the line in English that says the page has no words in
+// the language asked for.
+int language_of(int argc, char** argv, std::string& note) {
+    std::string asked, browser;
+    for (int n = 1; n + 1 < argc; n += 2) {
+        if (std::string_view(argv[n]) == "lang") asked = argv[n + 1];
+        if (std::string_view(argv[n]) == browser_languages) browser = argv[n + 1];
+    }
+    const int english = find_language("en");
+    if (!asked.empty()) {
+        const int l = find_language(asked);
+        if (l >= 0) return l;
+        note = "The page has no words in '" + host::shown_word(asked) +
+               "', the address's lang=: it shows them in English.";
+        return english;
+    }
+    const int l = best_language(browser);
+    if (l >= 0) return l;
+    if (browser.find_first_not_of(", ") != std::string::npos)
+        note = "The page has no words in the browser's languages (" + host::shown_word(browser) +
+               "): it shows them in English.";
+    return english;
+}
+
+// The page's words in the language in use, a "place\ttext" line each: its own and the screens' it
+// names (the menu's items, the settings dialog's last row).
+std::string page_words() {
+    std::string out;
+    for (int w = 0; w < word_table_size; ++w) {
+        const std::string_view place = word_table[w].place;
+        if (place.starts_with("page.") || place.starts_with("menu.") || place == "dialog.back")
+            out += std::string(place) + "\t" + tr(place) + "\n";
+    }
+    return out;
+}
+
+// The languages the build has, a "code\tname" line each.
+std::string language_list() {
+    std::string out;
+    for (int l = 0; l < language_count(); ++l)
+        out += std::string(language_code(l)) + "\t" + language_name(l) + "\n";
+    return out;
+}
 
 // The most pictures (shot, picture) an address's keys may save: each is a download, and the
 // page lets them out one a second.
 constexpr std::size_t most_pictures = 20;
 
 // The address's parameters as options and a key script; false with one line in `error`, in plain
-// words.
+// words, in the page's language.
 bool read_address(int argc, char** argv, host::options& opts, std::string& error) {
     std::vector<std::string> words = {"brownian"};
     std::string script;
@@ -66,10 +159,13 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
             script = value;
             continue;
         }
+        // The page's own (language_of, main).
+        if (name == "lang" || name == browser_languages || name == dropped_catalogue ||
+            name == dropped_name)
+            continue;
         if (name == "draw") {
             if (value != "webgl" && value != "canvas") {
-                error = "The drawing, draw, must be webgl (by WebGL2, wherever the browser has "
-                        "it) or canvas (by the processor).";
+                error = tr("page.refuse_draw");
                 return false;
             }
             brownian_draw_with(value.c_str());
@@ -79,14 +175,13 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
         for (const parameter& q : parameters)
             if (q.name == name) p = &q;
         if (!p) {
-            error = "The address has a part the page does not know, '" + host::shown_word(name) +
-                    "': it takes seed, fps, lang, draw and keys.";
+            error = filled("page.refuse_part", {host::shown_word(name)});
             return false;
         }
         const std::string word = std::string(p->option) + "=" + value;
         const char* alone[] = {"brownian", word.c_str()};
         if (host::parse_options(2, alone).action != host::parse_result::run) {
-            error = p->when_bad;
+            error = tr(std::string_view(p->when_bad));
             return false;
         }
         words.push_back(word);
@@ -101,18 +196,20 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
     }
     opts = r.opts;
     if (!host::use_script_text(std::move(script), "keys", error)) {
-        // "keys:LINE: WHAT" in plain words.
+        // "keys:LINE: WHAT", the line and what is wrong in the page's words.
         const std::size_t colon = error.find(':', 5);
-        if (error.starts_with("keys:") && colon != std::string::npos)
-            error = "The keys, line " + error.substr(5, colon - 5) + ":" + error.substr(colon + 1) +
-                    ".";
+        if (error.starts_with("keys:") && colon != std::string::npos) {
+            std::string what = error.substr(colon + 1);
+            if (what.starts_with(" ")) what.erase(0, 1);
+            error = filled("page.refuse_keys", {error.substr(5, colon - 5), what});
+        }
         return false;
     }
     host::take_script_pace(opts);
     const std::size_t pictures = host::script_outputs().size();
     if (pictures > most_pictures) {
-        error = "The keys may save at most " + std::to_string(most_pictures) +
-                " pictures, one a second; these save " + std::to_string(pictures) + ".";
+        error = filled("page.refuse_pictures",
+                       {std::to_string(most_pictures), std::to_string(pictures)});
         return false;
     }
     return true;
@@ -137,14 +234,54 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brownian_kept_keys() {
     return text.c_str();
 }
 
+namespace {
+
+// A catalogue dropped on the page, for the whole run: its words are the ones in use.
+host::checked_catalogue dropped;
+
+// The catalogue dropped on the page (page.js hands it over), checked as --check-language checks a
+// file: its faults and its sheet to the page, its words the page's and the program's when it can
+// be read. True when they are.
+bool use_dropped(int argc, char** argv) {
+    const std::string text = argument(argc, argv, dropped_catalogue);
+    std::string name = argument(argc, argv, dropped_name);
+    if (text.empty() && name.empty()) return false;
+    if (name.empty()) name = "catalogue.po";
+    dropped = host::check_catalogue(text, name);
+    std::string faults;
+    for (const std::string& l : dropped.lines)
+        faults += l + "\n";
+    const host::screen_sheet sheet = dropped.read ? host::sheet_of_screens() : host::screen_sheet{};
+    brownian_show_catalogue(name.c_str(), dropped.read, faults.c_str(), sheet.indices.data(),
+                            sheet.w, sheet.h, sheet.colours.data(),
+                            static_cast<int>(sheet.colours.size()));
+    if (!dropped.read) return false;
+    // The program starts afresh after the check's walk over its screens.
+    reset_program();
+    const std::string& code = dropped.file.language;
+    brownian_use_language(code.empty() ? "und" : code.c_str(), "", page_words().c_str(),
+                          language_list().c_str());
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    std::string note;
+    const int language = language_of(argc, argv, note);
+    use_language(language);
+    if (!use_dropped(argc, argv)) {
+        use_language(language);
+        brownian_use_language(language_code(language), note.c_str(), page_words().c_str(),
+                              language_list().c_str());
+    }
     host::options opts;
     std::string error;
     if (!read_address(argc, argv, opts, error)) {
         brownian_refuse(error.c_str());
         return 2;
     }
-    screen_language = opts.lang == "en" ? language::en : language::sr;
+    opts.lang = language_code(language);
     host::start_display(display::web, opts);
     on_quit(brownian_end);
     below = host::runtime_machine();

@@ -3,6 +3,7 @@
 
 #include "exit/exit.h"
 #include "host/number.h"
+#include "state/texts.h"
 
 #include <algorithm>
 #include <span>
@@ -26,15 +27,59 @@ constexpr const char* help_start =
     "  --fps N             frames a second (default 70; 0: as fast as possible)\n"
     "  --scale N           the window's first size, N x 640 by N x 480 (1 to 8, default 1)\n"
     "  --fullscreen        start in full screen (F11 or Alt+Enter switches)\n";
-constexpr const char* help_end =
+// ... then these, then --lang's, then the last.
+constexpr const char* help_after_outputs =
     "  --record-frames N   end the film after N frames (1 to 9999999)\n"
     "  --raw-pictures      films and F12 screenshots of the 640 x 350 page as it is, not\n"
-    "                      at the monitor's 4:3 (640 x 480)\n"
-    "  --lang LANG         the screens' texts: sr in Serbian (the default), en in English\n"
+    "                      at the monitor's 4:3 (640 x 480)\n";
+constexpr const char* help_end =
+    // An option too long for the column has its words on the lines below.
+    "  --check-language FILE\n"
+    "                      draw every screen in the language of the catalogue FILE\n"
+    "                      (LANG.po) into its sheet, LANG.png, and name each text that\n"
+    "                      does not fit its room, each letter the font lacks, each word\n"
+    "                      missing; status 1 if any\n"
     "  --help              print this and end\n"
     "  --version           print the version and end\n";
 // Where the words of an option begin in --help.
 constexpr std::size_t help_column = 22;
+
+// Characters of UTF-8 text, as a terminal shows them side by side.
+std::size_t shown_width(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// --lang's lines: every language the build has, its code and its name in its own words, the
+// program's own marked as the default.
+std::string lang_help() {
+    const std::string indent(help_column, ' ');
+    std::string out = "  --lang LANG         the screens' and the files' words in LANG:";
+    std::size_t column = shown_width(out);
+    for (int i = 0; i < language_count(); ++i) {
+        std::string item = std::string(" ") + language_code(i) + " " + language_name(i);
+        if (i == program_language()) item += " (the default)";
+        item += i + 1 < language_count() ? "," : "";
+        if (column + shown_width(item) > 78) {
+            out += "\n" + indent;
+            item.erase(0, 1);
+            column = indent.size();
+        }
+        out += item;
+        column += shown_width(item);
+    }
+    return out + "\n";
+}
+
+// The codes of the languages, for --lang's message.
+std::string lang_codes() {
+    std::string out;
+    for (int i = 0; i < language_count(); ++i)
+        out += std::string(i ? ", " : "") + language_code(i);
+    return out;
+}
 
 std::string help_text(std::span<const output_row> rows) {
     std::string text = help_start;
@@ -47,7 +92,7 @@ std::string help_text(std::span<const output_row> rows) {
         }
         text += line + "\n";
     }
-    return text + help_end;
+    return text + help_after_outputs + lang_help() + help_end;
 }
 struct number_option {
     const char* name;
@@ -68,19 +113,9 @@ struct path_option {
     std::string options::*field;
 };
 
-// Options whose value is one word of a short list.
-struct word_option {
-    const char* name;
-    const char* words[2];
-    std::string options::*field;
-};
-
-constexpr word_option words[] = {
-    {"--lang", {"sr", "en"}, &options::lang},
-};
-
 constexpr path_option paths[] = {
     {"--keys", "a file name, or -", &options::keys},
+    {"--check-language", "a catalogue file, LANG.po", &options::check_language},
 };
 
 parse_result fail(std::string message) {
@@ -118,6 +153,7 @@ parse_result parse_options(int argc, const char* const* argv, std::span<const ou
 parse_result parse_options(const std::vector<std::string>& argv, std::span<const output_row> rows) {
     parse_result r;
     const int argc = static_cast<int>(argv.size());
+    int others = 0; // options besides --check-language, which runs alone
     for (int n = 1; n < argc; ++n) {
         const std::string_view arg = argv[static_cast<std::size_t>(n)];
         const std::size_t eq = arg.find('=');
@@ -132,6 +168,7 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
             if (has_value) return fail("option " + quoted(name) + " takes no value");
             if (flag) {
                 *flag = true;
+                ++others;
                 continue;
             }
             parse_result done;
@@ -147,13 +184,11 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
         const path_option* path = nullptr;
         for (const path_option& o : paths)
             if (name == o.name) path = &o;
-        const word_option* word = nullptr;
-        for (const word_option& o : words)
-            if (name == o.name) word = &o;
+        const bool lang = name == "--lang";
         std::size_t file = rows.size();
         for (std::size_t at = 0; at < rows.size(); ++at)
             if (name == rows[at].option) file = at;
-        if (!number && !path && !word && file == rows.size()) {
+        if (!number && !path && !lang && file == rows.size()) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
             return fail("unexpected argument " + quoted(arg));
         }
@@ -167,6 +202,7 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
                 return fail("option " + quoted(name) + " needs a value");
             value = argv[static_cast<std::size_t>(++n)];
         }
+        if (name != "--check-language") ++others;
         if (number) {
             long v = 0;
             if (parse_decimal(value, number->low, number->high, v)) {
@@ -176,11 +212,11 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
                 return fail("bad value " + quoted(value) + " for " + number->name + " (" +
                             std::to_string(number->low) + " to " + std::to_string(number->high) +
                             ")");
-        } else if (word) {
-            if (value != word->words[0] && value != word->words[1])
-                return fail("bad value " + quoted(value) + " for " + word->name + " (" +
-                            word->words[0] + " or " + word->words[1] + ")");
-            r.opts.*word->field = std::string(value);
+        } else if (lang) {
+            const int language = find_language(value);
+            if (language < 0)
+                return fail("bad value " + quoted(value) + " for --lang (" + lang_codes() + ")");
+            r.opts.lang = language_code(language);
         } else if (path) {
             // A name the system would take only up to its NUL byte is another file.
             if (value.empty() || value.find('\0') != std::string_view::npos)
@@ -197,6 +233,8 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
     }
     if (r.opts.record_frames > 0 && r.opts.output_path("--record").empty())
         return fail("option '--record-frames' bounds a film: it needs --record");
+    if (!r.opts.check_language.empty() && others > 0)
+        return fail("option '--check-language' takes no other option");
     return r;
 }
 

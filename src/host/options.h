@@ -22,7 +22,8 @@ struct options {
     bool fullscreen = false;
     int record_frames = 0;     // 1..9999999 frames at most in the film; 0: no bound
     bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
-    std::string lang = "sr";   // the screens' texts: "sr" (the program's own) or "en"
+    std::string lang = "sr"; // the words' language, a code of state/texts.h; "sr" the program's own
+    std::string check_language; // a catalogue to check on the screens (native); empty: none
     // The files the command line names, each with its row of the outputs table (outputs.h), in
     // the order of the table; "-" for standard output.
     struct output {

@@ -63,9 +63,9 @@ void gotoxy(int col, int row) {
 
 void putch(int ch) {
     const auto c = static_cast<unsigned char>(ch);
-    const std::uint8_t* bits = c >= first_glyph && c <= last_glyph
-                                   ? console_glyphs[c - first_glyph]
-                                   : nullptr; // no glyph: the cell is only cleared
+    // A byte of its own is a character of ASCII alone: one byte of a longer UTF-8 character has
+    // no glyph, and the cell is only cleared.
+    const std::uint8_t* bits = c < 0x80 ? find_console_glyph(c) : nullptr;
     const int left = cell_w * (cursor_col - 1);
     const int top = cell_h * (cursor_row - 1);
     std::uint8_t* page = active_page_pixels();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Graphics text: the small stroked font, and the console's 8 x 14 glyphs as the default font.
+// Graphics text: the small stroked font, and the console's 8 x 14 glyphs as the default font; a
+// text is UTF-8, drawn glyph by glyph.
 #include "private/font.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "pc/console.h"
 #include "pc/graphics.h"
+#include "pc/utf8.h"
 
 namespace pc {
 
@@ -22,13 +24,17 @@ namespace {
 // for nothing else.
 bool stroked = false;
 
-const stroke_glyph* glyph_of(unsigned char ch) {
-    if (ch < first_glyph || ch > last_glyph) return nullptr;
-    return &stroke_glyphs[ch - first_glyph];
+// The glyph for each printable ASCII character is at its place in the table's head; the rest
+// are found by their code points.
+template <class Glyph> const Glyph* find_glyph(const Glyph* table, int count, char32_t code) {
+    if (code >= first_glyph && code <= last_glyph) return &table[code - first_glyph];
+    const Glyph* end = table + count;
+    const Glyph* g = std::lower_bound(table + glyph_count, end, code,
+                                      [](const Glyph& a, char32_t c) { return a.code < c; });
+    return g != end && g->code == code ? g : nullptr;
 }
 
-int stroke_advance(unsigned char ch) {
-    const stroke_glyph* g = glyph_of(ch);
+int stroke_advance(const stroke_glyph* g) {
     return g ? g->advance : stroke_glyphs[0].advance; // unknown characters advance like a space
 }
 
@@ -44,12 +50,12 @@ struct glyph_pixels {
     std::size_t first; // index of its first pixel in glyph_pool
     std::size_t count;
 };
-std::array<glyph_pixels, glyph_count> glyph_index;
+std::vector<glyph_pixels> glyph_index;
 std::vector<glyph_pixel> glyph_pool;
 
 void make_glyph_pixels() {
     std::vector<glyph_pixel> covered;
-    for (int c = 0; c < glyph_count; ++c) {
+    for (int c = 0; c < stroke_glyph_count; ++c) {
         const stroke_glyph& g = stroke_glyphs[c];
         const stroke_point* p = stroke_points + g.first;
         covered.clear();
@@ -62,9 +68,26 @@ void make_glyph_pixels() {
         }
         std::sort(covered.begin(), covered.end());
         covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
-        glyph_index[c] = {glyph_pool.size(), covered.size()};
+        glyph_index.push_back({glyph_pool.size(), covered.size()});
         glyph_pool.insert(glyph_pool.end(), covered.begin(), covered.end());
     }
+}
+
+// Each glyph of a stroked text with the column it starts at, in turn: at(glyph or null, x).
+template <class At> void each_stroked(int x, const char* text, At&& at) {
+    for (const char* c = text; *c;) {
+        const stroke_glyph* g = find_stroke_glyph(next_code_point(c));
+        at(g, x);
+        x += stroke_advance(g);
+    }
+}
+
+// The pixels of a glyph, relative to where it is placed.
+template <class At> void each_pixel(const stroke_glyph* g, At&& at) {
+    if (!g) return;
+    const glyph_pixels& px = glyph_index[static_cast<std::size_t>(g - stroke_glyphs)];
+    for (std::size_t i = px.first; i < px.first + px.count; ++i)
+        at(glyph_pool[i].x, glyph_pool[i].y);
 }
 
 // The ink box of a text about to be drawn at (x, y), viewport coordinates, noted with the colour
@@ -94,63 +117,57 @@ void note(const ink_box& ink, const char* text) {
     note_text(getactivepage(), std::move(t));
 }
 
-// The stroked text about to be drawn at (x, y), noted with its ink box.
-void note_stroked(int x, int y, const char* text) {
-    ink_box ink;
-    for (const char* c = text; *c; ++c) {
-        const auto ch = static_cast<unsigned char>(*c);
-        if (glyph_of(ch)) {
-            const glyph_pixels& g = glyph_index[ch - first_glyph];
-            for (std::size_t i = g.first; i < g.first + g.count; ++i)
-                ink.add(x + glyph_pool[i].x, y + glyph_pool[i].y);
-        }
-        x += stroke_advance(ch);
-    }
-    note(ink, text);
-}
-
 void draw_stroked(int x, int y, const char* text) {
     if (glyph_pool.empty()) make_glyph_pixels();
-    if (keeping_texts()) note_stroked(x, y, text);
-    const int color = getcolor();
-    for (const char* c = text; *c; ++c) {
-        const auto ch = static_cast<unsigned char>(*c);
-        if (glyph_of(ch)) {
-            const glyph_pixels& g = glyph_index[ch - first_glyph];
-            for (std::size_t i = g.first; i < g.first + g.count; ++i)
-                putpixel(x + glyph_pool[i].x, y + glyph_pool[i].y, color);
-        }
-        x += stroke_advance(ch);
+    if (keeping_texts()) {
+        ink_box ink;
+        each_stroked(x, text, [&](const stroke_glyph* g, int gx) {
+            each_pixel(g, [&](int px, int py) { ink.add(gx + px, y + py); });
+        });
+        note(ink, text);
     }
+    const int color = getcolor();
+    each_stroked(x, text, [&](const stroke_glyph* g, int gx) {
+        each_pixel(g, [&](int px, int py) { putpixel(gx + px, y + py, color); });
+    });
+}
+
+// Each console glyph of a text with the column it starts at, in turn: at(rows or null, x).
+template <class At> void each_bitmap(int x, const char* text, At&& at) {
+    for (const char* c = text; *c; x += cell_w)
+        at(find_console_glyph(next_code_point(c)), x);
 }
 
 void draw_bitmap(int x, int y, const char* text) {
     if (keeping_texts()) {
         ink_box ink;
-        int pen = x;
-        for (const char* c = text; *c; ++c, pen += cell_w) {
-            const auto ch = static_cast<unsigned char>(*c);
-            if (ch < first_glyph || ch > last_glyph) continue;
+        each_bitmap(x, text, [&](const std::uint8_t* rows, int pen) {
+            if (!rows) return;
             for (int r = 0; r < cell_rows; ++r)
                 for (int col = 0; col < cell_w; ++col)
-                    if (console_glyphs[ch - first_glyph][r] & (0x80u >> col))
-                        ink.add(pen + col, y + r);
-        }
+                    if (rows[r] & (0x80u >> col)) ink.add(pen + col, y + r);
+        });
         note(ink, text);
     }
     const int color = getcolor();
-    for (const char* c = text; *c; ++c, x += cell_w) {
-        const auto ch = static_cast<unsigned char>(*c);
-        if (ch < first_glyph || ch > last_glyph) continue;
-        for (int r = 0; r < cell_rows; ++r) {
-            const unsigned bits = console_glyphs[ch - first_glyph][r];
+    each_bitmap(x, text, [&](const std::uint8_t* rows, int pen) {
+        if (!rows) return;
+        for (int r = 0; r < cell_rows; ++r)
             for (int col = 0; col < cell_w; ++col)
-                if (bits & (0x80u >> col)) putpixel(x + col, y + r, color);
-        }
-    }
+                if (rows[r] & (0x80u >> col)) putpixel(pen + col, y + r, color);
+    });
 }
 
 } // namespace
+
+const stroke_glyph* find_stroke_glyph(char32_t code) {
+    return find_glyph(stroke_glyphs, stroke_glyph_count, code);
+}
+
+const std::uint8_t* find_console_glyph(char32_t code) {
+    const console_glyph* g = find_glyph(console_glyphs, console_glyph_count, code);
+    return g ? g->rows : nullptr;
+}
 
 void reset_text_style() { stroked = false; }
 
@@ -165,9 +182,22 @@ void outtextxy(int x, int y, const char* text) {
 
 int textwidth(const char* text) {
     int w = 0;
-    for (const char* c = text; *c; ++c)
-        w += stroked ? stroke_advance(static_cast<unsigned char>(*c)) : cell_w;
+    for (const char* c = text; *c;) {
+        const char32_t code = next_code_point(c);
+        w += stroked ? stroke_advance(find_stroke_glyph(code)) : cell_w;
+    }
     return w;
+}
+
+std::u32string missing_glyphs(const char* text) {
+    std::u32string missing;
+    for (const char* c = text; *c;) {
+        const char32_t code = next_code_point(c);
+        const bool has = code != not_utf8 && (stroked ? find_stroke_glyph(code) != nullptr
+                                                      : find_console_glyph(code) != nullptr);
+        if (!has && missing.find(code) == std::u32string::npos) missing += code;
+    }
+    return missing;
 }
 
 int textheight(const char*) { return stroked ? stroke_height : cell_rows; }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -59,14 +60,19 @@ int getpixel(int x, int y);
 // rule for which pixels it covers is written at its definition.
 void fillellipse(int x, int y, int xradius, int yradius);
 // Text in the current style and drawing colour, placed by its top-left corner: the first glyph's
-// leftmost ink column is x, and the top row of the capitals (and of b, d, l...) is y; only a few
-// symbols ( $ # / brackets ) reach a row above it. Characters other than printable ASCII draw
-// nothing and advance like a space.
+// leftmost ink column is x, and the top row of the capitals (and of b, d, l...) is y; a few
+// symbols ( $ # / brackets ) and the marks over capitals and ascenders (Č, ľ) reach the two rows
+// above it. The text is UTF-8, drawn a character at a time; a character the font has no glyph for
+// (missing_glyphs) draws nothing and advances like a space.
 void outtextxy(int x, int y, const char* text);
 // Columns from x to where the next text would start: the glyphs' advances added up.
 int textwidth(const char* text);
 // Rows from the top of the capitals to the lowest descender row, inclusive, of the current font.
 int textheight(const char* text);
+// The characters of a UTF-8 text that the current font has no glyph for, each once, in the order
+// they first come; a byte that does not begin a well-formed character counts as U+FFFD. The
+// language check names them.
+std::u32string missing_glyphs(const char* text);
 
 // For the displays and the tests: the raw pages and the displayed colours.
 using rgb = std::uint32_t;                 // 0x00RRGGBB

@@ -41,7 +41,7 @@ int row_y(int r) { return 100 + 20 * r; }
 // The title's place in its bar: the Serbian title's at x = 165, a title of another language
 // shifted by half the difference of their widths, so that both stand alike in the bar.
 int title_x(const char* title) {
-    const int serbian_w = pc::textwidth(texts_of(language::sr).dialog_title);
+    const int serbian_w = pc::textwidth(tr_in(program_language(), word::dialog_title));
     return 165 + (serbian_w - pc::textwidth(title)) / 2;
 }
 

@@ -51,7 +51,7 @@ check 2 "'--headless' takes no value" --headless=yes
 check 2 "bad value '' for --keys" --keys=
 check 2 "'-x'" -x
 check 2 "cannot read key script .: Is a directory" --headless --keys .
-check 2 "bad value 'de' for --lang (sr or en)" --lang de
+check 2 "bad value 'ja' for --lang (" --lang ja
 check 2 "'--lang' needs a value" --lang
 check 2 "bad value '' for --trace" --trace=
 check 2 "--stats and --trace name the same file" --headless --stats same.csv --trace ./same.csv

@@ -25,7 +25,8 @@ plain() {
 
 # The options: "  --name VALUE   text" in --help; the tag after each .TP of OPTIONS in the page.
 "$brownian" --help >help.txt || { echo "brownian --help failed"; exit 1; }
-sed -nE 's/^  (--[a-z-]+( [A-Z]+)?)  .*/\1/p' help.txt | sort >help_options.txt
+# (An option too long for the column stands alone on its line, its words below.)
+sed -nE 's/^  (--[a-z-]+( [A-Z]+)?)(  .*)?$/\1/p' help.txt | sort >help_options.txt
 section OPTIONS | awk 'tag { print; tag = 0 } /^\.TP/ { tag = 1 }' | plain | sort >page_options.txt
 if [ "$(wc -l <help_options.txt)" -lt 5 ]; then
   echo "found only $(wc -l <help_options.txt) options in brownian --help:"; cat help.txt; fail=1
@@ -34,10 +35,13 @@ if ! diff -u help_options.txt page_options.txt >options.diff; then
   echo "the options of brownian --help (-) and of the page's OPTIONS (+) differ:"
   cat options.diff; fail=1
 fi
-# ... and the synopsis names every option but --help and --version with its value word.
+# ... and the synopsis names every option but those that run alone (--help, --version,
+# --check-language) with its value word.
 synopsis=$(section SYNOPSIS | plain | tr '\n' ' ' | sed -E 's/ ?([][]) ?/\1/g')
+[[ $synopsis == *"brownian --check-language FILE"* ]] ||
+  { echo "the synopsis lacks brownian --check-language FILE: $synopsis"; fail=1; }
 while read -r option; do
-  case $option in --help | --version) continue ;; esac
+  case $option in --help | --version | --check-language*) continue ;; esac
   [[ $synopsis == *"[$option]"* ]] || { echo "the synopsis lacks [$option]: $synopsis"; fail=1; }
 done <help_options.txt
 

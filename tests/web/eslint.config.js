@@ -12,7 +12,8 @@ const page = {
   pageAddress: "readonly", pageCanvas: "readonly", pageDownloads: "readonly",
   pageKeys: "readonly", pageLayout: "readonly", pageLive: "readonly", pageTurns: "readonly",
   pageView: "readonly", pageWebgl: "readonly", pageWords: "readonly",
-  Module: "readonly", HEAPU8: "readonly", HEAPU16: "readonly", Asyncify: "readonly",
+  Module: "readonly", HEAPU8: "readonly", HEAPU16: "readonly", HEAPU32: "readonly",
+  Asyncify: "readonly",
   UTF8ToString: "readonly", stringToUTF8: "readonly", mergeInto: "readonly",
   LibraryManager: "readonly", _brownian_view_area: "readonly", _brownian_kept_keys: "readonly",
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Reads the PNG files the native program writes (8-bit RGB or RGBA, not interlaced) into
-// { width, height, rgb } with three bytes a pixel, using Node's own zlib.
+// Reads the PNG files the native program writes (8-bit RGB, RGBA or palette indices, not
+// interlaced) into { width, height, rgb } with three bytes a pixel, using Node's own zlib.
 "use strict";
 const zlib = require("zlib");
 
@@ -14,7 +14,7 @@ function paeth(a, b, c) {
 function readPng(bytes) {
   const signature = "89504e470d0a1a0a";
   if (bytes.subarray(0, 8).toString("hex") !== signature) throw new Error("not a PNG file");
-  let width = 0, height = 0, channels = 0;
+  let width = 0, height = 0, channels = 0, palette = null;
   const data = [];
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
@@ -24,9 +24,11 @@ function readPng(bytes) {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
       const depth = body[8], colour = body[9], interlace = body[12];
-      if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0)
+      if (depth !== 8 || (colour !== 2 && colour !== 3 && colour !== 6) || interlace !== 0)
         throw new Error(`PNG of depth ${depth}, colour type ${colour}, interlace ${interlace}`);
-      channels = colour === 2 ? 3 : 4;
+      channels = colour === 2 ? 3 : colour === 3 ? 1 : 4;
+    } else if (type === "PLTE") {
+      palette = body;
     } else if (type === "IDAT") {
       data.push(body);
     } else if (type === "IEND") {
@@ -53,6 +55,15 @@ function readPng(bytes) {
       else if (filter !== 0) throw new Error(`PNG row filter ${filter}`);
       out[row + x] = v & 255;
     }
+  }
+  if (channels === 1) {
+    if (!palette) throw new Error("a PNG of palette indices without its palette");
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let i = 0; i < out.length; ++i) {
+      if (3 * out[i] + 3 > palette.length) throw new Error(`palette index ${out[i]} beyond the palette`);
+      palette.copy(rgb, 3 * i, 3 * out[i], 3 * out[i] + 3);
+    }
+    return { width, height, rgb };
   }
   return { width, height, rgb: channels === 3 ? out : rgbOf(out) };
 }

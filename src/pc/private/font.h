@@ -2,7 +2,8 @@
 // The emulated PC's text tables and the hooks between the text code and the graphics core;
 // private to src/pc. The tables are made at build time by tools/fontgen: the small stroked font
 // from the Hershey Roman Simplex strokes and, where those cannot be read at its size, strokes of
-// fontgen's own on the pixel grid; the console glyphs from the Terminus 8 x 14 font.
+// fontgen's own on the pixel grid, with the marks of the letters beyond ASCII; the console
+// glyphs from the Terminus 8 x 14 fonts.
 #pragma once
 
 #include <cstdint>
@@ -12,32 +13,45 @@
 
 namespace pc {
 
-// Both tables hold the printable ASCII characters, space to tilde.
+// Both tables hold the printable ASCII characters, space to tilde, first and in that order, then
+// the letters and signs beyond ASCII of the languages the catalogues are written in, in order of
+// their code points.
 inline constexpr int first_glyph = 32;
 inline constexpr int last_glyph = 126;
 inline constexpr int glyph_count = last_glyph - first_glyph + 1;
 inline constexpr int cell_rows = 14;
 
 // A point of the small stroked font in pixels from the top-left corner of the glyph's ink: x 0
-// is its leftmost column, y 0 the top row of the capitals. pen_down 0 starts a stroke, 1 joins
-// the point to the one before with a line.
+// is its leftmost column, y 0 the top row of the capitals; a mark over a capital reaches row -2,
+// a descender row 9. pen_down 0 starts a stroke, 1 joins the point to the one before with a line.
 struct stroke_point {
     std::int8_t x;
     std::int8_t y;
     std::uint8_t pen_down;
 };
 struct stroke_glyph {
+    char32_t code;        // the character it draws
     std::uint16_t first;  // index of its first point in stroke_points
     std::uint8_t count;   // 0 for the space
     std::uint8_t advance; // columns from this glyph's left edge to the next one's
 };
 extern const stroke_point stroke_points[];
-extern const stroke_glyph stroke_glyphs[glyph_count];
+extern const stroke_glyph stroke_glyphs[];
+extern const int stroke_glyph_count;
 // Rows from the top of the capitals to the lowest row a descender reaches, plus one.
 extern const int stroke_height;
 
 // Console glyphs: 14 rows of 8 columns, bit 7 the leftmost; the last column is always blank.
-extern const std::uint8_t console_glyphs[glyph_count][cell_rows];
+struct console_glyph {
+    char32_t code;
+    std::uint8_t rows[cell_rows];
+};
+extern const console_glyph console_glyphs[];
+extern const int console_glyph_count;
+
+// The glyph of a character in each table; null where the table has none.
+const stroke_glyph* find_stroke_glyph(char32_t code);
+const std::uint8_t* find_console_glyph(char32_t code);
 
 // The points of line(): Bresenham from (x, y) to (xe, ye), both ends, each handed to at(x, y) in
 // turn; the coordinates as given, without the viewport or clipping. The stroked glyphs' pixels

@@ -53,7 +53,6 @@ async function address(t, browser) {
     ["?speed=3",
       "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw " +
       "and keys."],
-    ["?lang=de", "The language, lang, must be sr (Srpski) or en (English)."],
     ["?draw=gl", "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or " +
       "canvas (by the processor)."],
     ["?keys=" + encodeURIComponent("right\nright frob"),
@@ -64,8 +63,10 @@ async function address(t, browser) {
     ["?keys=" + encodeURIComponent(Array(200).fill("shot a.png").join(" ")),
       "The keys may save at most 20 pictures, one a second; these save 200."],
   ];
+  // In an English reader's browser: the page's refusals in its other languages are the language
+  // test's.
   for (const [query, why] of bad) {
-    const page = await newPage(browser);
+    const page = await newPage(browser, { languages: ["en-US"] });
     await open(page, query);
     await sleep(300);
     const seen = await page.evaluate(() => ({
@@ -74,9 +75,8 @@ async function address(t, browser) {
       started: Module.waits !== undefined || Module.frames !== undefined ||
         document.body.dataset.keys !== undefined,
     }));
-    const expected = why;
     await check(t, `${decodeURIComponent(query).slice(0, 60)}: one line, and the program does not start`,
-      seen.line === expected && seen.canvas === "none" && !seen.started, JSON.stringify(seen));
+      seen.line === why && seen.canvas === "none" && !seen.started, JSON.stringify(seen));
     await page.close();
   }
 }

@@ -12,21 +12,13 @@ test("the run's parameters: the address's, else those a saved page carries", () 
   assert.equal(address.runParameters("", null).toString(), "");
 });
 
-test("the page's language: ?lang= where it names one, else the browser's first", () => {
-  const table = [
-    [null, "de-DE", "en"], [null, "en-US", "en"], [null, "sr-Latn-RS", "sr"],
-    [null, "sr-Cyrl-RS", "sr"], [null, "sr", "sr"], [null, "SR", "sr"], [null, "srn", "en"],
-    [null, "", "en"], ["en", "sr-Latn-RS", "en"], ["sr", "de-DE", "sr"], ["de", "sr", "sr"],
-  ];
-  for (const [asked, first, lang] of table)
-    assert.equal(address.language(asked, first), lang, `${asked}, ${first}`);
-});
-
-test("the program's arguments: every parameter in order, the language where none is named", () => {
-  const args = (q, lang) => address.programArguments(new URLSearchParams(q), lang);
-  assert.deepEqual(args("seed=7&keys=right%20enter", "sr"),
-    ["seed", "7", "keys", "right enter", "lang", "sr"]);
-  assert.deepEqual(args("lang=en&seed=7", "en"), ["lang", "en", "seed", "7"]);
+test("the program's arguments: every parameter in order, then the browser's languages", () => {
+  const args = (q, languages) => address.programArguments(new URLSearchParams(q), languages);
+  assert.deepEqual(args("seed=7&keys=right%20enter", ["de-AT", "de", "en"]),
+    ["seed", "7", "keys", "right enter", "browser-languages", "de-AT,de,en"]);
+  assert.deepEqual(args("lang=en&seed=7", []),
+    ["lang", "en", "seed", "7", "browser-languages", ""]);
+  assert.deepEqual(args("", undefined), ["browser-languages", ""]);
 });
 
 test("a run's link: its seed, pace, language and keys, the script's comments left out", () => {
