@@ -9,6 +9,7 @@
 
 #include "host/keyscript.h"
 #include "private/runtime.h"
+#include "state/texts.h"
 
 namespace host {
 
@@ -80,7 +81,10 @@ void keep_keys() {
 
 std::string kept_keys() {
     const int seed = record.first_seed >= 0 ? record.first_seed : run_seed();
-    return recording_script(seed, frames_per_s_now(), frames_since_key(false));
+    // The words' language is the run's (main's choice, or the page's).
+    const int language = current_language() >= 0 ? current_language() : program_language();
+    return recording_script(seed, frames_per_s_now(), language_code(language),
+                            frames_since_key(false));
 }
 
 } // namespace host

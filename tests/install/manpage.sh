@@ -61,6 +61,7 @@ while read -r word; do
     key) script="key 1c0d" ;;
     seed) script="seed 7" ;;
     fps) script="fps 35" ;;
+    lang) script="lang en" ;;
     *) script=$word ;;
   esac
   printf '%s\n' "$script" >word.keys
