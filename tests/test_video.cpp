@@ -24,25 +24,11 @@ using pictures::rgb_picture;
 
 constexpr std::size_t screen_size = static_cast<std::size_t>(pc::screen_w) * pc::screen_h;
 
-class video_test : public fixtures::folder_fixture {
+class video_test : public fixtures::screen_fixture {
   protected:
-    std::vector<pc::rgb> colours;
-    void SetUp() override {
-        folder_fixture::SetUp();
-        int driver = pc::VGA;
-        int mode = pc::VGAMED;
-        pc::initgraph(&driver, &mode, ".");
-        for (int i = 0; i < 16; ++i)
-            colours.push_back(pc::palette_rgb(i));
-    }
     // A screen of colour `back` with a 40 x 30 block of `ink` at (x, y).
     static std::vector<std::uint8_t> screen(int back, int ink, int x, int y) {
-        std::vector<std::uint8_t> s(screen_size, static_cast<std::uint8_t>(back));
-        for (int dy = 0; dy < 30; ++dy)
-            for (int dx = 0; dx < 40; ++dx)
-                s[static_cast<std::size_t>(y + dy) * pc::screen_w + x + dx] =
-                    static_cast<std::uint8_t>(ink);
-        return s;
+        return screen_with_block(back, ink, x, y, 40, 30);
     }
     // Every frame of the video at `path`, with its facts.
     static std::vector<videos::video_frame> frames_of(const std::string& path,
