@@ -6,9 +6,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
+#include <libavutil/macros.h>
 #include <libavutil/opt.h>
 }
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,13 +20,99 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace files {
 
 namespace {
+
+// FFmpeg's functions, looked up in its libraries when a video is first asked for (the start's
+// check of --record): a run that films no video loads none of them, nor the hundred libraries of
+// coders they bring, which would add some 20 MB and 40 ms to every run.
+#define BROWNIAN_FFMPEG_CALLS(X)                                                                   \
+    X(av_dict_free)                                                                                \
+    X(av_dict_parse_string)                                                                        \
+    X(av_frame_alloc)                                                                              \
+    X(av_frame_free)                                                                               \
+    X(av_frame_get_buffer)                                                                         \
+    X(av_frame_make_writable)                                                                      \
+    X(av_free)                                                                                     \
+    X(av_freep)                                                                                    \
+    X(av_guess_format)                                                                             \
+    X(av_interleaved_write_frame)                                                                  \
+    X(av_log_set_level)                                                                            \
+    X(av_malloc)                                                                                   \
+    X(av_packet_alloc)                                                                             \
+    X(av_packet_free)                                                                              \
+    X(av_packet_rescale_ts)                                                                        \
+    X(av_strerror)                                                                                 \
+    X(av_write_trailer)                                                                            \
+    X(avcodec_alloc_context3)                                                                      \
+    X(avcodec_find_encoder_by_name)                                                                \
+    X(avcodec_free_context)                                                                        \
+    X(avcodec_open2)                                                                               \
+    X(avcodec_parameters_from_context)                                                             \
+    X(avcodec_receive_packet)                                                                      \
+    X(avcodec_send_frame)                                                                          \
+    X(avformat_alloc_output_context2)                                                              \
+    X(avformat_free_context)                                                                       \
+    X(avformat_new_stream)                                                                         \
+    X(avformat_write_header)                                                                       \
+    X(avio_alloc_context)                                                                          \
+    X(avio_context_free)                                                                           \
+    X(avio_flush)
+struct ffmpeg_calls {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a member's name, which takes none
+#define BROWNIAN_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
+    BROWNIAN_FFMPEG_CALLS(BROWNIAN_FFMPEG_POINTER)
+#undef BROWNIAN_FFMPEG_POINTER
+};
+ffmpeg_calls ff;
+
+// The libraries, by the sonames of the headers this program was built with, each library's own
+// dependencies before it.
+constexpr const char* ffmpeg_libraries[] = {
+    "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+};
+
+// Loads FFmpeg's libraries and finds its functions, once; false with the words of what is
+// missing in `error`.
+bool ffmpeg_loaded(std::string& error) {
+    static std::string missing = [] {
+        void* handles[std::size(ffmpeg_libraries)] = {};
+        for (std::size_t n = 0; n < std::size(ffmpeg_libraries); ++n) {
+            handles[n] = ::dlopen(ffmpeg_libraries[n], RTLD_NOW | RTLD_LOCAL);
+            if (!handles[n]) {
+                const char* why = ::dlerror();
+                return std::string("FFmpeg's ") + ffmpeg_libraries[n] + " cannot be loaded" +
+                       (why ? std::string(" (") + why + ")" : std::string());
+            }
+        }
+        ffmpeg_calls found;
+        const auto find = [&](const char* name, auto& call) {
+            for (void* h : handles)
+                if (void* at = ::dlsym(h, name)) {
+                    call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(at);
+                    return true;
+                }
+            return false;
+        };
+#define BROWNIAN_FFMPEG_FIND(name)                                                                 \
+    if (!find(#name, found.name)) return std::string("FFmpeg's libraries lack " #name);
+        BROWNIAN_FFMPEG_CALLS(BROWNIAN_FFMPEG_FIND)
+#undef BROWNIAN_FFMPEG_FIND
+        ff = found;
+        return std::string();
+    }();
+    error = missing;
+    return missing.empty();
+}
 
 // What each kind is made of, and how its coder is asked to work: fast enough to keep up with
 // the window's frames on a core or two beside the program, the screen's thin texts still sharp.
@@ -92,7 +180,7 @@ video_state video;
 
 std::string av_words(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff.av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -155,19 +243,19 @@ std::int64_t scratch_reread_seek(void*, std::int64_t offset, int whence) {
 int open_again(AVFormatContext*, AVIOContext** pb, const char*, int flags, AVDictionary**) {
     if (flags & AVIO_FLAG_WRITE) return AVERROR(EPERM);
     constexpr int buffer_size = 1 << 16;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(buffer_size));
+    auto* buffer = static_cast<unsigned char*>(ff.av_malloc(buffer_size));
     video.reread_at = 0;
-    *pb = buffer ? avio_alloc_context(buffer, buffer_size, 0, nullptr, scratch_read, nullptr,
-                                      scratch_reread_seek)
+    *pb = buffer ? ff.avio_alloc_context(buffer, buffer_size, 0, nullptr, scratch_read, nullptr,
+                                         scratch_reread_seek)
                  : nullptr;
     if (*pb) return 0;
-    av_free(buffer);
+    ff.av_free(buffer);
     return AVERROR(ENOMEM);
 }
 
 int close_again(AVFormatContext*, AVIOContext* pb) {
-    av_freep(&pb->buffer);
-    avio_context_free(&pb);
+    ff.av_freep(&pb->buffer);
+    ff.avio_context_free(&pb);
     return 0;
 }
 
@@ -191,7 +279,7 @@ std::string reason(int code, const char* doing) {
 // Every packet the coder has ready, with its length, into the format.
 int drain() {
     for (;;) {
-        int code = avcodec_receive_packet(video.coder, video.packet);
+        int code = ff.avcodec_receive_packet(video.coder, video.packet);
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return 0;
         if (code < 0) return code;
         const auto it = std::find_if(video.lengths.begin(), video.lengths.end(),
@@ -200,9 +288,9 @@ int drain() {
             video.packet->duration = it->second;
             video.lengths.erase(it);
         }
-        av_packet_rescale_ts(video.packet, video.coder->time_base, video.stream->time_base);
+        ff.av_packet_rescale_ts(video.packet, video.coder->time_base, video.stream->time_base);
         video.packet->stream_index = video.stream->index;
-        code = av_interleaved_write_frame(video.format, video.packet);
+        code = ff.av_interleaved_write_frame(video.format, video.packet);
         if (code < 0) return code;
     }
 }
@@ -210,12 +298,13 @@ int drain() {
 } // namespace
 
 bool video_available(video_kind kind, std::string& error) {
+    if (!ffmpeg_loaded(error)) return false;
     const kind_row& k = row_of(kind);
-    if (!av_guess_format(k.format, nullptr, nullptr)) {
+    if (!ff.av_guess_format(k.format, nullptr, nullptr)) {
         error = std::string("this build's FFmpeg cannot write ") + k.format;
         return false;
     }
-    if (!avcodec_find_encoder_by_name(k.coder)) {
+    if (!ff.avcodec_find_encoder_by_name(k.coder)) {
         error = std::string("this build's FFmpeg has no ") + k.words + " coder";
         return false;
     }
@@ -224,7 +313,8 @@ bool video_available(video_kind kind, std::string& error) {
 
 bool video_begin(video_kind kind, int w, int h, const std::string& folder, std::string& error) {
     video_drop();
-    av_log_set_level(AV_LOG_QUIET);
+    if (!ffmpeg_loaded(error)) return false;
+    ff.av_log_set_level(AV_LOG_QUIET);
     const kind_row& k = row_of(kind);
     video.fd = make_scratch(folder);
     if (video.fd < 0) {
@@ -233,26 +323,26 @@ bool video_begin(video_kind kind, int w, int h, const std::string& folder, std::
         return false;
     }
     video.open = true;
-    int code = avformat_alloc_output_context2(&video.format, nullptr, k.format, nullptr);
-    const AVCodec* codec = avcodec_find_encoder_by_name(k.coder);
+    int code = ff.avformat_alloc_output_context2(&video.format, nullptr, k.format, nullptr);
+    const AVCodec* codec = ff.avcodec_find_encoder_by_name(k.coder);
     if (code < 0 || !codec) {
         if (!video_available(kind, error)) error = "cannot start the video: " + av_words(code);
         video_drop();
         return false;
     }
     constexpr int buffer_size = 1 << 16;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(buffer_size));
-    video.format->pb = buffer ? avio_alloc_context(buffer, buffer_size, 1, nullptr, nullptr,
-                                                   scratch_write, scratch_seek)
+    auto* buffer = static_cast<unsigned char*>(ff.av_malloc(buffer_size));
+    video.format->pb = buffer ? ff.avio_alloc_context(buffer, buffer_size, 1, nullptr, nullptr,
+                                                      scratch_write, scratch_seek)
                               : nullptr;
-    if (!video.format->pb) av_free(buffer);
+    if (!video.format->pb) ff.av_free(buffer);
     video.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     video.format->io_open = open_again;
     video.format->io_close2 = close_again;
-    video.stream = avformat_new_stream(video.format, nullptr);
-    video.coder = avcodec_alloc_context3(codec);
-    video.frame = av_frame_alloc();
-    video.packet = av_packet_alloc();
+    video.stream = ff.avformat_new_stream(video.format, nullptr);
+    video.coder = ff.avcodec_alloc_context3(codec);
+    video.frame = ff.av_frame_alloc();
+    video.packet = ff.av_packet_alloc();
     if (!video.format->pb || !video.stream || !video.coder || !video.frame || !video.packet) {
         error = "cannot start the video: out of memory";
         video_drop();
@@ -273,10 +363,10 @@ bool video_begin(video_kind kind, int w, int h, const std::string& folder, std::
         std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(most_threads)));
     if (video.format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
-    av_dict_parse_string(&options, k.options, "=", ":", 0);
-    code = avcodec_open2(c, codec, &options);
-    av_dict_free(&options);
-    if (code >= 0) code = avcodec_parameters_from_context(video.stream->codecpar, c);
+    ff.av_dict_parse_string(&options, k.options, "=", ":", 0);
+    code = ff.avcodec_open2(c, codec, &options);
+    ff.av_dict_free(&options);
+    if (code >= 0) code = ff.avcodec_parameters_from_context(video.stream->codecpar, c);
     if (code < 0) {
         error = reason(code, "cannot start the coder");
         video_drop();
@@ -286,11 +376,11 @@ bool video_begin(video_kind kind, int w, int h, const std::string& folder, std::
     video.frame->format = c->pix_fmt;
     video.frame->width = w;
     video.frame->height = h;
-    code = av_frame_get_buffer(video.frame, 0);
+    code = ff.av_frame_get_buffer(video.frame, 0);
     AVDictionary* muxing = nullptr;
-    av_dict_parse_string(&muxing, k.muxing, "=", ":", 0);
-    if (code >= 0) code = avformat_write_header(video.format, &muxing);
-    av_dict_free(&muxing);
+    ff.av_dict_parse_string(&muxing, k.muxing, "=", ":", 0);
+    if (code >= 0) code = ff.avformat_write_header(video.format, &muxing);
+    ff.av_dict_free(&muxing);
     if (code < 0) {
         error = reason(code, "cannot start the video");
         video_drop();
@@ -306,7 +396,7 @@ bool video_frame(const std::uint8_t* const* rows, const std::array<pc::rgb, 16>&
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = yuv_of(colours[i]);
     AVFrame* f = video.frame;
-    int code = av_frame_make_writable(f);
+    int code = ff.av_frame_make_writable(f);
     if (code < 0) {
         error = reason(code, "the coder");
         video_drop();
@@ -336,7 +426,7 @@ bool video_frame(const std::uint8_t* const* rows, const std::array<pc::rgb, 16>&
     }
     f->pts = static_cast<std::int64_t>(start_cs);
     video.lengths.emplace_back(f->pts, static_cast<std::int64_t>(length_cs));
-    code = avcodec_send_frame(video.coder, f);
+    code = ff.avcodec_send_frame(video.coder, f);
     if (code >= 0) code = drain();
     if (code < 0) {
         error = reason(code, "the coder");
@@ -348,10 +438,10 @@ bool video_frame(const std::uint8_t* const* rows, const std::array<pc::rgb, 16>&
 
 bool video_end(output& out, std::string& error) {
     if (!video.open) return false;
-    int code = avcodec_send_frame(video.coder, nullptr);
+    int code = ff.avcodec_send_frame(video.coder, nullptr);
     if (code >= 0) code = drain();
-    if (code >= 0) code = av_write_trailer(video.format);
-    if (code >= 0) avio_flush(video.format->pb);
+    if (code >= 0) code = ff.av_write_trailer(video.format);
+    if (code >= 0) ff.avio_flush(video.format->pb);
     if (code < 0 || video.fault != 0) {
         error = reason(code, "the video's end");
         video_drop();
@@ -380,16 +470,19 @@ bool video_end(output& out, std::string& error) {
 }
 
 void video_drop() {
-    if (video.format) {
-        if (video.format->pb) {
-            av_freep(&video.format->pb->buffer);
-            avio_context_free(&video.format->pb);
+    // Nothing of FFmpeg's was made where its libraries were never loaded.
+    if (ff.av_free) {
+        if (video.format) {
+            if (video.format->pb) {
+                ff.av_freep(&video.format->pb->buffer);
+                ff.avio_context_free(&video.format->pb);
+            }
+            ff.avformat_free_context(video.format);
         }
-        avformat_free_context(video.format);
+        ff.avcodec_free_context(&video.coder);
+        ff.av_frame_free(&video.frame);
+        ff.av_packet_free(&video.packet);
     }
-    avcodec_free_context(&video.coder);
-    av_frame_free(&video.frame);
-    av_packet_free(&video.packet);
     if (video.fd >= 0) ::close(video.fd);
     video = video_state{};
 }

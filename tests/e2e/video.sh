@@ -5,7 +5,8 @@
 # frame is the run's last picture within the measures filmprobe holds it to (a channel's mean
 # difference at most 3 of 255, three quarters of the ink nearest its own colour), on the about
 # box, the settings dialog, the panel, a run of 20 000 frames and the raw page; the worst text of
-# them is printed. A name of another ending is refused at start, a video into a named pipe
+# them is printed. FFmpeg's libraries are loaded for a video alone. A name of another ending is
+# refused at start, a video into a named pipe
 # arrives whole, and one lost on a full device is said in one line, status 1, the other files
 # whole.
 #
@@ -57,6 +58,12 @@ raw|right right enter wait 20 d wait 40 shot s.png|--raw-pictures
 long|right right enter d wait 20000 shot s.png|
 RUNS
 echo "the worst text: $(sort -n ink.txt | head -n 1)"
+
+# FFmpeg's libraries are loaded for a video film alone: a GIF's run loads none of them.
+loaded() { LD_DEBUG=files "$brownian" --headless --keys about.keys "$@" 2>&1 >/dev/null |
+  grep -c 'file=libav\(util\|codec\|format\)\.so.*generating link map'; }
+[ "$(loaded --record lesson.gif)" -eq 0 ] || { echo "a GIF's run loads FFmpeg's libraries"; fail=1; }
+[ "$(loaded --record lesson.webm)" -eq 3 ] || { echo "a video's run does not load FFmpeg's three libraries"; fail=1; }
 
 # Any other ending: one line naming the file and the endings, status 2, nothing written.
 timeout 10 "$brownian" --headless --keys about.keys --record lesson.avi >out.txt 2>err.txt
