@@ -65,8 +65,8 @@ Comment: brownian draws its texts with two fonts made into tables at build time 
  .
  The binary is linked at run time with these libraries of Debian, each under the
  licence its package's copyright file gives: SDL2 (libsdl2-2.0-0, Zlib), Xlib
- (libx11-6, MIT/X11), libpng (libpng16-16, libpng), and, for the video films,
- FFmpeg's libavcodec, libavformat and libavutil (libavcodec59, libavformat59,
+ (libx11-6, MIT/X11), libpng (libpng16-16, libpng), and, for the video films (loaded
+ when one is made), FFmpeg's libavcodec, libavformat and libavutil (libavcodec59, libavformat59,
  libavutil57, LGPL-2.1+ and GPL-2+) with the VP9 coder libvpx (libvpx7,
  BSD-3-Clause) and the H.264 coder x264 (libx264-164, GPL-2+). Debian builds
  FFmpeg's libraries with their parts under the GNU General Public License, x264

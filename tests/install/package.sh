@@ -70,10 +70,10 @@ for wanted in libsdl2-2.0-0 libx11-6 libpng16-16 libavcodec59 libavformat59 libc
   [[ ", $depends," == *", $wanted "* || ", $depends," == *", $wanted,"* ]] ||
     say "Depends lacks $wanted"
 done
-# The copyright file names the package of every library the binary links, beside the C and C++
-# libraries and the compiler's.
+# The copyright file names the package of every library the binary links or loads (FFmpeg's,
+# for a video film), beside the C and C++ libraries and the compiler's.
 copyright=root/usr/share/doc/brownian/copyright
-for soname in $(readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+for soname in $sonames; do
   case $soname in libc.so.* | libm.so.* | libstdc++.so.* | libgcc_s.so.*) continue ;; esac
   owner=$(owner_of "$soname")
   [ -n "$owner" ] && grep -qw -- "$owner" "$copyright" ||
