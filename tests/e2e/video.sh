@@ -24,8 +24,10 @@ length_of() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" |
   awk '{ printf "%d", $1 * 1000 + 0.5 }'; }
 
 # Each run: its name, its keys (ending on the shot of its last picture), the options besides.
+# BROWNIAN_VIDEO_SHORT=1 (the sanitizers' builds) leaves out the long run.
 while IFS='|' read -r name keys options; do
   [ -n "$name" ] || continue
+  [ "$name" = long ] && [ "${BROWNIAN_VIDEO_SHORT:-}" = 1 ] && continue
   echo "$keys" >"$name.keys"
   read -ra extra <<<"$options"
   raw=()
