@@ -115,6 +115,15 @@ TEST(texts, DrawnAgainInItsPlaceATextTakesTheOldOnesPlaceAndDrawnInItsBackground
     pc::setcolor(0);
     pc::outtextxy(265, 120, "30");
     EXPECT_EQ(strings(0), (std::vector<std::string>{"30", "50"}));
+    // A text whose box is nearly all ink ("1"), drawn again over itself in its colour, as the
+    // dialog draws its values each time a key moves the highlight: still on the grey it stood on.
+    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::bar(260, 140, 295, 160);
+    pc::setcolor(9);
+    for (int n = 0; n < 3; ++n)
+        pc::outtextxy(265, 142, "1");
+    EXPECT_EQ(strings(0), (std::vector<std::string>{"30", "50", "1"}));
+    EXPECT_EQ(pc::page_texts(0)[2].under, 7);
 }
 
 TEST(texts, ConsoleCharactersAreTextsOfTheirOwnAndACellLosesWhatItCovers) {

@@ -51,6 +51,8 @@ TEST(keyscript_test, WordsBecomeBiosWords) {
         {"fps 35 seed 7 d right seed 9 d", {0x2064, 0x4D00, 0x2064}},
         {"lang en seed 7 fps 35 d", {0x2064}},
         {"lang SR_cyrl d", {0x2064}},
+        {"seed 7 look contrast d", {0x2064}},
+        {"look default # the program's own\nd", {0x2064}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -121,6 +123,11 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
         {"lang \"en\"", 1, "en"},
         {"lang en seed 1 lang de", 1, "lang"},
         {"right lang en", 1, "lang"}, // the language is the whole run's
+        {"look", 1, "look"},
+        {"look bright", 1, "bright"},
+        {"look \"contrast\"", 1, "contrast"},
+        {"right\nlook contrast", 2, "look"}, // the look comes before the keys, once
+        {"look contrast look default", 1, "look"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -298,6 +305,7 @@ TEST_F(script_run_test, TextsAndNamesAreTakenFromTheScriptsText) {
         "\xEF\xBB\xBFseed 9 \"ab\" shot \"a b.png\" picture p#x\n\"\"c", "t.keys", error))
         << error;
     EXPECT_EQ(host::script_seed(), 9);
+    EXPECT_EQ(host::script_look(), "");
     const std::vector<host::script_output> files = host::script_outputs();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].path, "a b.png");

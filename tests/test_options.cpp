@@ -66,6 +66,11 @@ TEST(options_test, GoodCommandLines) {
     EXPECT_EQ(r.opts.lang, "en");
     r = parse({"--lang=en", "--lang=sr"});
     EXPECT_EQ(r.opts.lang, "sr");
+    EXPECT_EQ(r.opts.look, "");
+    r = parse({"--look", "contrast"});
+    EXPECT_EQ(r.opts.look, "contrast");
+    r = parse({"--look=contrast", "--look=default"});
+    EXPECT_EQ(r.opts.look, "default");
     // A code in any case, with _ for -, is the language's own code.
     r = parse({"--lang", "SR_cyrl"});
     EXPECT_EQ(r.opts.lang, "sr-Cyrl");
@@ -109,6 +114,8 @@ TEST(options_test, FaultsAreOneLineNamingTheWord) {
         {{"--lang=de-AT"}, "'de-AT'"},
         {{"--lang"}, "'--lang'"},
         {{"--lang="}, "''"},
+        {{"--look", "bright"}, "'bright'"},
+        {{"--look"}, "'--look'"},
         {{"--trace"}, "'--trace'"},
         {{"--describe"}, "'--describe'"},
         {{"--check-language"}, "'--check-language'"},
@@ -157,7 +164,7 @@ TEST(options_test, HelpListsEveryOptionAndVersionNamesTheProgram) {
     ASSERT_EQ(help.action, host::parse_result::done);
     for (const char* name :
          {"--headless", "--keys", "--seed", "--fps", "--scale", "--fullscreen", "--record-frames",
-          "--raw-pictures", "--lang", "--help", "--version"}) {
+          "--raw-pictures", "--lang", "--look", "--help", "--version"}) {
         // One line for each, starting with the option.
         EXPECT_NE(help.message.find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }

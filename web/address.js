@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The run the page starts: its address's parameters (or, where the address has none, those a
-// saved page carries inside it), the program's arguments, and the parameters of a link that
-// repeats a run. The page's language is the program's choice (src/host/main_web.cpp).
+// The run the page starts: its address's parameters (or those a saved page carries inside it),
+// the program's arguments, and the parameters of a link that repeats a run. The page's language is the program's choice (src/host/main_web.cpp).
 /* exported pageAddress */
 const pageAddress = (function () {
-  // The run's parameters: the address's (`search`, "?seed=7..."), else the ones a saved page
-  // carries (`carried`, "seed=7...", or null).
+  // The run's parameters: the address's (`search`, "?seed=7..."); for a saved page, the run it
+  // carries (`carried`, "seed=7...", or null) with those of the address's parts it does not
+  // name (?draw=canvas), unless the address has a run of its own (keys=).
   function runParameters(search, carried) {
-    return new URLSearchParams(search || (carried ? "?" + carried : ""));
+    const asked = new URLSearchParams(search || "");
+    if (!carried || asked.has("keys")) return asked;
+    const run = new URLSearchParams(carried);
+    asked.forEach(function (value, name) {
+      if (!run.has(name)) run.append(name, value);
+    });
+    return run;
   }
 
   // The program's arguments, name, value, name, value ...: every parameter of the run, then the
   // browser's languages, most wanted first, among which the program finds the page's where the
-  // run names none.
+  // run names none. The program leaves alone the parts it does not take, and names a value it
+  // cannot use.
   function programArguments(params, browserLanguages) {
     const args = [];
     params.forEach(function (value, name) { args.push(name, value); });

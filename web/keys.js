@@ -6,14 +6,29 @@
 // hint asks for a click on the picture.
 /* exported pageKeys */
 const pageKeys = (function () {
-  // Where a keydown on the picture goes: to the program (queued for it) and to the browser (its
-  // own action left to it). Tab moves the focus on and is the browser's alone; F11 and keys held
-  // with Ctrl, Alt or Meta reach the browser's own shortcuts and the program both; every other
-  // key is the program's alone. Once the program has ended every key is the browser's.
-  function route(e, ended) {
-    if (ended || e.code === "Tab") return { program: false, browser: true };
-    const shortcut = e.ctrlKey || e.altKey || e.metaKey;
-    return { program: true, browser: e.code === "F11" || shortcut === true };
+  // The browser's own keys, which stay its alone on the picture: Tab (the focus moves on), F5
+  // and F11 (reload, full screen), Ctrl with a letter, a digit, a page key or the zoom's keys
+  // (Ctrl+R, Ctrl+L, Ctrl+F, Ctrl+D, Ctrl+0, Ctrl+PageDown, Ctrl+Plus ...), Alt with an arrow
+  // (the history), any key with Meta (the PC had no such key; Cmd+R, Cmd+[ ...), and the
+  // modifiers and locks pressed alone, which the program reads only as a key's state.
+  const browsers = new Set(["Tab", "F5", "F11", "CapsLock", "NumLock", "ScrollLock",
+    "ContextMenu", "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",
+    "AltRight", "MetaLeft", "MetaRight", "OSLeft", "OSRight"]);
+  const withCtrl = /^(Key[A-Z]|Digit[0-9]|Numpad[0-9]|PageUp|PageDown|Minus|Equal|NumpadAdd|NumpadSubtract)$/;
+  function browsersOwn(e) {
+    if (browsers.has(e.code) || e.metaKey === true) return true;
+    if (e.ctrlKey === true && withCtrl.test(e.code)) return true;
+    return e.altKey === true && e.ctrlKey !== true && /^Arrow/.test(e.code);
+  }
+
+  // Whether a keydown on the picture is the program's (queued for it, the browser's action
+  // prevented) rather than the browser's (its own action left to it): never both, so a key the
+  // browser acts on is neither given to the program nor kept in a saved run. Every key but the
+  // browser's own is the program's: function keys, Ctrl and Alt with the keys it reads (Ctrl+F7,
+  // Ctrl+Right, Alt+Enter, which switches the page's full screen). Once the program has ended
+  // every key is the browser's.
+  function programs(e, ended) {
+    return !ended && !browsersOwn(e);
   }
 
   // A key as the program reads it: its code, its key, and its shift, lock and modifier state as
@@ -65,13 +80,20 @@ const pageKeys = (function () {
   function listen(screen) {
     Module.keyQueue = makeQueue();
     screen.addEventListener("keydown", function (e) {
-      const to = route(e, Module.ended);
-      if (!to.browser) e.preventDefault();
-      if (to.program) queue(keyOf(e));
+      if (programs(e, Module.ended)) {
+        e.preventDefault();
+        queue(keyOf(e));
+      }
     });
     Module.tapKey = function (code, key) {
       if (!Module.ended) queue({ code, key, bits: 0 });
     };
+  }
+
+  // Ends the program's wait for a key without one: the page has asked it for something (its
+  // files) that it does at its next look.
+  function rouse() {
+    if (wake) wake();
   }
 
   // The next key for the program, or null.
@@ -117,7 +139,7 @@ const pageKeys = (function () {
     return show;
   }
 
-  return { route, keyOf, tappedKey, makeQueue, listen, take, waitForKey, keysOnScreen,
+  return { programs, keyOf, tappedKey, makeQueue, listen, take, waitForKey, rouse, keysOnScreen,
     hintInFrame };
 })();
 if (typeof module === "object") module.exports = pageKeys;

@@ -1,16 +1,40 @@
 // SPDX-License-Identifier: MIT
 // The page around the program, run before it starts: the run's parameters as its arguments,
-// the page's words in the language the program chooses, the list of languages, the stage's
-// layout, full screen, the keys on screen, the focus, "Save this run" and "Save as page", and the
-// lines the page shows in the program's place.
+// the page's words in the language the program chooses, the list of languages, the look, the
+// player's layout, full screen, the keys on screen, the focus, the lines under the picture, "Save
+// this run" and "Save as page", the run's data, and the lines the page shows in the program's
+// place.
 (function () {
   // The page as it came, before anything below changes it, for "Save as page": the program's
   // own script, this one, inside.
   const pageAsLoaded = "<!doctype html>\n" + document.documentElement.outerHTML;
   const $ = (id) => document.getElementById(id);
-  const stage = $("stage"), screen = $("screen"), message = $("message");
+  const player = $("player"), stage = $("stage"), screen = $("screen"), message = $("message");
   const hint = $("hint"), full = $("full"), touch = $("touch"), showKeys = $("show-keys");
+  const notes = $("notes");
+  const framed = window.self !== window.top;
   let lastError = "";
+  const word = pageWords.word;
+
+  // A line under the picture, in the page's language (the status region says it too).
+  function note(line) {
+    const p = document.createElement("p");
+    p.textContent = line;
+    notes.append(p);
+  }
+  // The lines that a later one of the same kind takes the place of.
+  const lines = {};
+  function noteOnce(kind, line) {
+    if (lines[kind]) lines[kind].remove();
+    note(line);
+    lines[kind] = notes.lastChild;
+  }
+
+  // After a press of one of the page's own controls by its user (a click, a tap, Enter or Space
+  // on it), the keys go back to the picture, where they were.
+  function backToPicture(e) {
+    if (e && e.isTrusted) screen.focus({ preventScroll: true });
+  }
 
   const carried = document.querySelector('meta[name="brownian-run"]');
   const params = pageAddress.runParameters(location.search, carried && carried.content);
@@ -101,7 +125,7 @@
   // The page's words, in the language the program chose for it (Module.useLanguage, before the
   // program starts), with one line in English where it has no words in the language asked for.
   let lang = "en";
-  function useLanguage(code, note, wordLines, languageLines) {
+  function useLanguage(code, languageNote, wordLines, languageLines) {
     lang = code;
     pageWords.use(code, wordLines, languageLines);
     document.documentElement.lang = code;
@@ -117,22 +141,25 @@
     }
     language.value = code;
     const line = $("note");
-    line.textContent = note || "";
-    line.hidden = !note;
+    line.textContent = languageNote || "";
+    line.hidden = !languageNote;
     sayCatalogue();
   }
 
-  const layout = pageLayout.start({ header: document.querySelector("header"), stage,
+  const layout = pageLayout.start({ header: document.querySelector("header"), player, stage, notes,
     controls: $("controls"), touch,
     place(w, h) { if (Module.placeView) Module.placeView(w, h); } });
 
+  // Full screen holds the player: the picture and, when they are shown, the keys on screen.
   function switchFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+    else if (player.requestFullscreen) player.requestFullscreen().catch(function () {});
   }
-  full.addEventListener("click", function () {
+  full.addEventListener("click", function (e) {
     switchFullscreen();
-    screen.focus();
+    // Pressed by a script, not a person, the button still gives the keys to the picture.
+    if (e.isTrusted) backToPicture(e);
+    else screen.focus({ preventScroll: true });
   });
 
   // The keys on screen: shown where the pointer is a finger, or when asked for.
@@ -141,9 +168,26 @@
     touch.hidden = !showKeys.checked;
     layout();
   }
-  showKeys.addEventListener("change", showTouch);
+  showKeys.addEventListener("change", function (e) {
+    showTouch();
+    backToPicture(e);
+  });
   pageKeys.keysOnScreen(touch);
   const showHint = pageKeys.hintInFrame(screen, hint);
+
+  // The high-contrast look: the run again in it, or in the program's own colours.
+  const contrast = $("contrast");
+  contrast.addEventListener("change", function () {
+    const p = new URLSearchParams(params);
+    p.set("look", contrast.checked ? "contrast" : "default");
+    location.search = p.toString();
+  });
+  // The live region's pace for the panel's values (WCAG 2.2.2: the user can change it or stop).
+  const reading = $("reading");
+  reading.addEventListener("change", function (e) {
+    if (Module._brownian_reading_every) Module._brownian_reading_every(Number(reading.value));
+    backToPicture(e);
+  });
 
   // The page says `text` in the program's place.
   function say(text) {
@@ -151,6 +195,7 @@
     // Looked up again: the picture's canvas is a new one once WebGL was lost.
     $("view").style.display = "none";
     hint.hidden = true;
+    $("paused").hidden = true;
     message.style.display = "block";
     message.textContent = text;
   }
@@ -164,31 +209,95 @@
     if (e.error && e.error.name === "ExitStatus") e.preventDefault();
   });
 
-  // "Save this run" and "Save as page": the keys taken so far as a key script (its first word
-  // the seed), a link that repeats it, and a copy of the page with the run inside.
-  function runQuery() {
-    return pageAddress.runQuery(Module.keptKeys ? Module.keptKeys() : "", params, lang);
+  // ---- the run's files: its keys ("Save this run", "Save as page") and its data, all made by
+  // the program at its next look, so that those asked for together are of one moment.
+
+  const wanted = { run: false, page: false };
+  function ask(files) {
+    if (!Module._brownian_ask) return;
+    Module._brownian_ask(files);
+    // A program that has ended makes them at once; one that waits for a key is woken for them.
+    if (Module.ended) Module._brownian_serve_now();
+    else pageKeys.rouse();
   }
+  const keysFile = 1;
+
   const link = $("run-link");
-  $("save-run").addEventListener("click", function () {
-    this.blur();
-    const script = Module.keptKeys ? Module.keptKeys() : "";
-    pageDownloads.download("brownian-run.keys", new Blob([script], { type: "text/plain" }));
-    link.value = location.href.split(/[?#]/)[0] + "?" + runQuery();
-    link.hidden = false;
-    if (navigator.clipboard) navigator.clipboard.writeText(link.value).catch(function () {});
-    layout();
+  function savedRun(script) {
+    const query = pageAddress.runQuery(script, params, lang);
+    if (wanted.run) {
+      wanted.run = false;
+      pageDownloads.download("brownian-run.keys", new Blob([script], { type: "text/plain" }));
+      link.value = location.href.split(/[?#]/)[0] + "?" + query;
+      link.hidden = false;
+      if (location.protocol === "file:") {
+        // A file's address opens nothing on another machine.
+        noteOnce("link", pageWords.fill(word("page.link_file"),
+          { save_page: $("save-page").textContent }));
+      } else if (navigator.clipboard) {
+        navigator.clipboard.writeText(link.value).then(function () {
+          noteOnce("link", word("page.link_copied"));
+        }, function () {});
+      }
+      layout();
+    }
+    if (wanted.page) {
+      wanted.page = false;
+      const page = pageAsLoaded.replace(/<meta name="brownian-run"[^>]*>\n?/, "").replace("<head>",
+        '<head>\n<meta name="brownian-run" content="' + pageAddress.attribute(query) + '">');
+      pageDownloads.download("brownian-run.html", new Blob([page], { type: "text/html" }));
+    }
+  }
+  Module.onFile = function (name, bytes, type) {
+    if (name === "brownian-run.keys") savedRun(new TextDecoder().decode(bytes));
+    else pageDownloads.download(name, new Blob([bytes], { type }));
+  };
+  $("save-run").addEventListener("click", function (e) {
+    wanted.run = true;
+    ask(keysFile);
+    backToPicture(e);
   });
-  $("save-page").addEventListener("click", function () {
-    this.blur();
-    const page = pageAsLoaded.replace(/<meta name="brownian-run"[^>]*>\n?/, "").replace("<head>",
-      '<head>\n<meta name="brownian-run" content="' + pageAddress.attribute(runQuery()) + '">');
-    pageDownloads.download("brownian-run.html", new Blob([page], { type: "text/html" }));
+  $("save-page").addEventListener("click", function (e) {
+    wanted.page = true;
+    ask(keysFile);
+    backToPicture(e);
   });
+  for (const b of $("data").querySelectorAll("button[data-file]")) {
+    b.addEventListener("click", function (e) {
+      ask(Number(b.dataset.file));
+      backToPicture(e);
+    });
+  }
+  const record = $("record");
+  record.addEventListener("change", function (e) {
+    if (Module._brownian_record) Module._brownian_record(record.checked ? 1 : 0);
+    pageKeys.rouse();
+    backToPicture(e);
+  });
+  // What the data hold, about once a second: the trace's button once a molecule was marked, the
+  // film's length and size.
+  const filmHeld = $("film-held");
+  Module.onDataHeld = function (frames, traced, filmMs, filmBytes, film) {
+    $("get-trace").hidden = traced === 0;
+    if (film === 1) {
+      filmHeld.textContent = pageWords.fill(word("page.film_held"),
+        { seconds: (filmMs / 1000).toFixed(1), megabytes: (filmBytes / 1e6).toFixed(1) });
+    } else if (film === 2) {
+      if (!lines.film) noteOnce("film", word("page.film_full"));
+      filmHeld.textContent = word("page.film_full");
+      record.checked = false;
+    } else {
+      filmHeld.textContent = word(Module.unpaced ? "page.film_no_pace" : "page.film_off");
+    }
+  };
+  Module.onFileFull = function (name) {
+    noteOnce(name, pageWords.fill(word("page.file_full"), { file: name }));
+  };
 
   Module.arguments = pageAddress.programArguments(params, browserLanguages);
   if (dropped && typeof dropped.text === "string")
     Module.arguments.push("catalogue", dropped.text, "catalogue-name", String(dropped.name));
+  Module.unpaced = params.get("fps") === "0";
   Module.useLanguage = useLanguage;
   Module.showCatalogue = showCatalogue;
   Module.print = function (text) { console.log(text); };
@@ -198,6 +307,19 @@
   };
   Module.switchFullscreen = switchFullscreen;
   Module.layout = layout;
+  // A part of the address the program could not use: its line under the picture, and it starts
+  // as if the part were not there (nor will a link of the run have it).
+  Module.badPart = function (name, line) {
+    params.delete(name);
+    note(line);
+  };
+  Module.onLook = function (highContrast) { contrast.checked = highContrast; };
+  // Pause: a line on the picture while it holds the program (the live region says it too).
+  Module.onPaused = function (on) {
+    const line = $("paused");
+    line.textContent = word("describe.paused");
+    line.hidden = !on || Module.ended === true;
+  };
   // A bad address: one line in plain words, and the program does not start.
   Module.refuse = function (line) {
     Module.refused = true;
@@ -226,6 +348,8 @@
     setTimeout(give, 500);
   };
   showTouch();
-  screen.focus();
+  // In a frame the page waits its turn: the course page keeps the focus and its place until the
+  // picture is clicked or tapped.
+  if (!framed) screen.focus({ preventScroll: true });
   showHint();
 })();

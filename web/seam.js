@@ -74,6 +74,17 @@ mergeInto(LibraryManager.library, {
   brownian_refuse: function (line) {
     if (Module.refuse) Module.refuse(UTF8ToString(line));
   },
+  // A part of the address with a value the program cannot use: a line under the picture.
+  brownian_bad_part: function (name, line) {
+    if (Module.badPart) Module.badPart(UTF8ToString(name), UTF8ToString(line));
+  },
+  // The run's look: the high-contrast one or the program's own.
+  brownian_look: function (contrast) {
+    if (Module.onLook) Module.onLook(contrast !== 0);
+  },
+  brownian_paused: function (on) {
+    if (Module.onPaused) Module.onPaused(on !== 0);
+  },
   // The key script has run out: a test that drives the page knows from here on the keys are its
   // own.
   brownian_keys_done: function () {
@@ -85,10 +96,6 @@ mergeInto(LibraryManager.library, {
   },
   brownian_count_frame: function () {
     Module.frames = (Module.frames || 0) + 1;
-  },
-  // "Save this run" asks for the keys taken so far as a key script from here on.
-  brownian_offer_kept_keys: function () {
-    Module.keptKeys = function () { return UTF8ToString(_brownian_kept_keys()); };
   },
   // "webgl" or "canvas" (?draw=).
   brownian_draw_with: function (drawer) {
@@ -111,6 +118,21 @@ mergeInto(LibraryManager.library, {
     Module.showCatalogue(UTF8ToString(name), !!read, UTF8ToString(faults),
       w * h ? HEAPU8.subarray(indices, indices + w * h) : null, w, h,
       count ? HEAPU32.subarray(colours >> 2, (colours >> 2) + count) : null);
+  },
+
+  // ---- the run's data (src/host/data_web.cpp, src/files/memory_web.cpp)
+
+  // A file for the page to download: its name, `size` bytes and their type (copied: the
+  // program's memory may grow and move).
+  brownian_hand_file: function (name, bytes, size, type) {
+    if (Module.onFile)
+      Module.onFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size), UTF8ToString(type));
+  },
+  brownian_data_held: function (frames, traced, filmMs, filmBytes, film) {
+    if (Module.onDataHeld) Module.onDataHeld(frames, traced, filmMs, filmBytes, film);
+  },
+  brownian_file_full: function (name) {
+    if (Module.onFileFull) Module.onFileFull(UTF8ToString(name));
   },
 
   // ---- pictures

@@ -445,6 +445,13 @@ void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_
     film.waiting.start_cs = now_cs;
 }
 
+void film_ended_for(std::uint64_t now_ms, void (*take)()) {
+    film_state going_on = film;
+    film_close(now_ms);
+    take();
+    film = std::move(going_on);
+}
+
 void film_close(std::uint64_t now_ms) {
     if (!film.open) return;
     if (film.has_waiting) {

@@ -37,6 +37,10 @@ bool filming();
 // are written when their times are known.
 void film_frame(const std::uint8_t* pixels, const pc::rgb* palette, std::uint64_t now_ms,
                 const bool* changed = nullptr);
+// The page's download of a film that goes on (its output in memory, memory.h): the film is ended
+// at now_ms as film_close ends it, `take` is called with the file complete, and the film then goes
+// on as it was before; its caller cuts the file back to what it was.
+void film_ended_for(std::uint64_t now_ms, void (*take)());
 // The quit path: the last picture is written, lasting up to now_ms, and the file is closed. A
 // film of no picture at all is removed: the program ended before it showed anything.
 void film_close(std::uint64_t now_ms);

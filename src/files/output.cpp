@@ -834,21 +834,7 @@ std::string output_fault(const output& out, int code) {
     return "writing " + out.name + ": " + std::strerror(code);
 }
 
-bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error) {
-    f.open = false;
-    f.recorded = false;
-    f.header = nullptr;
-    if (!output_open(f.out, path, error)) return false;
-    f.open = true;
-    f.header = header;
-    return true;
-}
-
-void line_file_frame(line_file& f) { f.recorded = true; }
-
-namespace {
-
-void put_line(line_file& f, const char* line, std::size_t size) {
+void line_file_write(line_file& f, const char* line, std::size_t size) {
     if (!f.open || output_write(f.out, line, size)) return;
     // A regular file written directly (standard output sent to a file) ends with its last
     // whole line.
@@ -866,20 +852,6 @@ void put_line(line_file& f, const char* line, std::size_t size) {
     lost(why);
 }
 
-// The header, once, before anything else the file holds.
-void put_header(line_file& f) {
-    const char* header = f.header;
-    f.header = nullptr;
-    if (header && *header) put_line(f, header, std::strlen(header));
-}
-
-} // namespace
-
-void line_file_put(line_file& f, const char* line, std::size_t size) {
-    put_header(f);
-    put_line(f, line, size);
-}
-
 void line_file_close(line_file& f) {
     if (!f.open) return;
     // Nothing was recorded: a file of that name stays as it was, as a film's does; a start
@@ -889,7 +861,7 @@ void line_file_close(line_file& f) {
         output_abandon(f.out);
         return;
     }
-    put_header(f);
+    line_file_header(f);
     if (!f.open) return;
     f.open = false;
     std::string why;

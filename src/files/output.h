@@ -122,8 +122,13 @@ struct line_file {
 bool line_file_open(line_file& f, const std::string& path, const char* header, std::string& error);
 // A frame was drawn: the file has recorded a run, with or without lines.
 void line_file_frame(line_file& f);
-// Nothing once the file has ended.
+// Nothing once the file has ended. The header first, once (line_file_header).
 void line_file_put(line_file& f, const char* line, std::size_t size);
+// The header not yet written, now (line_file_put, line_file_close).
+void line_file_header(line_file& f);
+// One line as each build writes it: output.cpp's to its file, memory_web.cpp's in the page's
+// memory.
+void line_file_write(line_file& f, const char* line, std::size_t size);
 // The quit path: the file complete, or one line on why not.
 void line_file_close(line_file& f);
 

@@ -373,15 +373,7 @@ std::string bare(const char* label) {
 
 } // namespace
 
-void plot_close() {
-    if (!plot_is_open) return;
-    plot_is_open = false;
-    // No animation frame: a file of that name stays as it was, as the statistics file does; a
-    // pipe or standard output gets the plot that says so. A start refused writes nothing.
-    if (!looked() || (kept.count == 0 && output_replaces(plot_out))) {
-        output_abandon(plot_out);
-        return;
-    }
+std::string plot_now() {
     const screen_texts& t = texts();
     const std::string labels[3] = {bare(t.panel[0]), bare(t.panel[1]), bare(t.panel[2])};
     plot_style style{
@@ -396,7 +388,19 @@ void plot_close() {
         // The bars' colours: Vsr in 1, Ek in 9, T in 4.
         {pc::palette_rgb(1), pc::palette_rgb(9), pc::palette_rgb(4)},
     };
-    const std::string svg = plot_svg(kept, style);
+    return plot_svg(kept, style);
+}
+
+void plot_close() {
+    if (!plot_is_open) return;
+    plot_is_open = false;
+    // No animation frame: a file of that name stays as it was, as the statistics file does; a
+    // pipe or standard output gets the plot that says so. A start refused writes nothing.
+    if (!looked() || (kept.count == 0 && output_replaces(plot_out))) {
+        output_abandon(plot_out);
+        return;
+    }
+    const std::string svg = plot_now();
     kept = plot_data{};
     std::string why;
     if (!output_write(plot_out, svg.data(), svg.size())) {

@@ -85,6 +85,8 @@ bool plot_open(const std::string& path, std::string& error);
 // look that follows each animation frame, whose statistics (render.h panel_values) the plot keeps.
 // Nothing while no file is open.
 void plot_look(bool drawn);
+// The SVG file the plot would be if the program ended now (the page's download, plot_close).
+std::string plot_now();
 // The quit path: draws the plot in the screens' language (state/texts.h) and the colours of the
 // panel's bars as the palette shows them, and completes the file (a fault is lost output). After
 // no animation frame at all a file of that name stays as it was.

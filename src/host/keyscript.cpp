@@ -179,11 +179,13 @@ constexpr std::uint32_t number(std::uint32_t s) {
 } // namespace step
 
 // A script as it is run: its text and its steps, the run's seed (-1 without one), its pace (-1
-// without one) and its language (state/texts.h, -1 without one), the words before its first step.
+// without one), its look (empty without one) and its language (state/texts.h, -1 without one),
+// the words before its first step.
 struct compiled {
     std::string text;
     std::vector<std::uint32_t> steps;
     int seed = -1;
+    std::string look;
     int fps = -1;
     int lang = -1;
 };
@@ -206,6 +208,7 @@ std::uint16_t key_word(const native_key& k) { return pc::bios_word(k); }
 bool compile(std::string_view full, compiled& out, script_error& error) {
     out.steps.clear();
     out.seed = -1;
+    out.look.clear();
     out.fps = -1;
     out.lang = -1;
     // Each step takes a word of at least one byte and a separator, or a quoted text.
@@ -253,6 +256,24 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
                 return false;
             }
             out.lang = language;
+            continue;
+        }
+        if (t.text == "look") {
+            // The look says how the whole run is shown: it comes once, before the first key.
+            words::word arg;
+            const words::result got_arg = in.next(arg, error);
+            if (got_arg == words::fault) return false;
+            if (!out.steps.empty() || !out.look.empty()) {
+                error = {t.line, "look", "must come once, before the script's first key"};
+                return false;
+            }
+            if (got_arg == words::none || arg.quoted ||
+                (arg.text != "default" && arg.text != "contrast")) {
+                if (got_arg == words::none) arg = t;
+                error = {arg.line, std::string(arg.text), "is not a look (default or contrast)"};
+                return false;
+            }
+            out.look = std::string(arg.text);
             continue;
         }
         if (t.text == "seed" || t.text == "key" || t.text == "fps") {
@@ -484,6 +505,8 @@ bool use_script_text(std::string text, const std::string& name, std::string& err
 
 int script_seed() { return script.script.seed; }
 
+const std::string& script_look() { return script.script.look; }
+
 int script_fps() { return script.script.fps; }
 
 void take_script_pace(options& opts) {
@@ -672,10 +695,10 @@ void recording_seed(int seed) {
     recording.text += line;
 }
 
-std::string recording_script(int seed, int fps, const char* lang, long frames) {
+std::string recording_script(int seed, int fps, const char* lang, long frames, bool contrast) {
     std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
                        std::to_string(seed) + "\nfps " + std::to_string(fps) + "\nlang " + lang +
-                       "\n" + recording.text;
+                       "\n" + (contrast ? "look contrast\n" : "") + recording.text;
     if (!recording.typing.empty()) text += typed_line(recording.typing);
     // A recording cut short ends where it was cut: the frames after it are not its.
     if (recording.cut)

@@ -27,6 +27,8 @@
 //                                                       language, as --lang gives it (--lang
 //                                                       overrides it; without either, the
 //                                                       desktop's: language.h)
+//   look default|contrast                               before the first key: the run's colours,
+//                                                       as --look gives them (--look overrides it)
 #pragma once
 
 #include <cstdint>
@@ -84,6 +86,8 @@ bool use_script_text(std::string text, const std::string& name, std::string& err
 // The run's seed word of the script the keyboard runs (the one before its first key); -1
 // without one.
 int script_seed();
+// The look word of the script the keyboard runs ("default", "contrast"); empty without one.
+const std::string& script_look();
 // The run's pace word of the loaded script (fps N); -1 without one.
 int script_fps();
 // main, once the script is loaded: the script's pace becomes the run's, unless --fps names one.
@@ -109,9 +113,10 @@ void recording_key(long frames, std::uint16_t word, bool pause = false);
 // A pass of the menu began with this seed, other than the run's: a seed word here.
 void recording_seed(int seed);
 // The recording as a key script: a comment, the run's seed, pace and language (`lang`, a code of
-// state/texts.h) words, the keys (and each later pass's seed), and a last wait for the `frames`
-// since the last key.
-std::string recording_script(int seed, int fps, const char* lang, long frames);
+// state/texts.h) words (and its look word in the high-contrast look), the keys (and each later
+// pass's seed), and a last wait for the `frames` since the last key.
+std::string recording_script(int seed, int fps, const char* lang, long frames,
+                             bool contrast = false);
 // Whether the recording reached the largest script and left keys out.
 bool recording_cut();
 // The words of a wait of `frames` frames, split below the largest a script takes, each with a

@@ -3,10 +3,15 @@
 // the command line's own parser and the key scripts' own, the page's display, then the program.
 // The page hands the address's parameters over as the arguments name, value, name, value ...,
 // then the browser's languages (browser-languages, most wanted first), among which the program's
-// own rule (state/texts.h) finds the page's language where the address names none.
+// own rule (state/texts.h) finds the page's language where the address names none. A link passed
+// on by a chat or a course platform carries parts of theirs (?fbclid=...): the page leaves alone
+// every part it does not take, and starts without a value it cannot use, which it names under the
+// picture; only keys that do not read stop the start, since the program would do something else
+// than the link says.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,7 +19,9 @@
 #include <vector>
 
 #include "display/display.h"
+#include "files/describe.h"
 #include "host/check_language.h"
+#include "host/data_web.h"
 #include "host/keyscript.h"
 #include "host/options.h"
 #include "host/runtime.h"
@@ -26,6 +33,9 @@
 extern "C" {
 // One line on the page in the program's place: the program does not start.
 void brownian_refuse(const char* line);
+// The address's part `name` has a value the page cannot use: the page shows `line` under the
+// picture, and the program starts as if the part were not there.
+void brownian_bad_part(const char* name, const char* line);
 // The key script has run out: a test that drives the page knows from here on the keys are its
 // own.
 void brownian_keys_done();
@@ -33,11 +43,13 @@ void brownian_keys_done();
 void brownian_end();
 // One more frame of the animation (the page's count, which tests read).
 void brownian_count_frame();
-// "Save this run" may ask for the keys taken so far (brownian_kept_keys) from here on.
-void brownian_offer_kept_keys();
 // ?draw=canvas: the page's picture drawn by the processor even where WebGL2 is there;
 // ?draw=webgl: by WebGL2 even where it runs on the processor.
 void brownian_draw_with(const char* drawer);
+// Pause holds the program (on) or lets it go: the page shows so on the picture.
+void brownian_paused(bool on);
+// The run's look, for the page's switch: the high-contrast one (true) or the program's own.
+void brownian_look(bool contrast);
 // The page's words in the language of this code, "place\ttext" lines, and the languages the
 // build has, "code\tname" lines; `note` (in English, or empty) says it has none in the language
 // asked for.
@@ -53,16 +65,17 @@ void brownian_show_catalogue(const char* name, bool read, const char* faults,
 namespace {
 
 // The parameters the address may carry, the options they stand for and the word of the page that
-// tells a bad value in plain words; keys is the key script itself, lang the page's language
-// (language_of), draw who draws the view.
+// names a bad value in plain words (the page starts without it); keys is the key script itself,
+// lang the page's language (language_of), draw who draws the view.
 struct parameter {
     std::string_view name;
     const char* option;
     const char* when_bad;
 };
 constexpr parameter parameters[] = {
-    {"seed", "--seed", "page.refuse_seed"},
-    {"fps", "--fps", "page.refuse_fps"},
+    {"seed", "--seed", "page.bad_seed"},
+    {"fps", "--fps", "page.bad_fps"},
+    {"look", "--look", "page.bad_look"},
 };
 // The page's own arguments after the address's: the browser's languages, and a catalogue dropped
 // on the page (its text and its file's name).
@@ -129,7 +142,8 @@ std::string page_words() {
     std::string out;
     for (int w = 0; w < word_table_size; ++w) {
         const std::string_view place = word_table[w].place;
-        if (place.starts_with("page.") || place.starts_with("menu.") || place == "dialog.back")
+        if (place.starts_with("page.") || place.starts_with("menu.") || place == "dialog.back" ||
+            place == "describe.paused")
             out += std::string(place) + "\t" + tr(place) + "\n";
     }
     return out;
@@ -148,10 +162,11 @@ std::string language_list() {
 constexpr std::size_t most_pictures = 20;
 
 // The address's parameters as options and a key script; false with one line in `error`, in plain
-// words, in the page's language.
+// words, in the page's language, where its keys do not read.
 bool read_address(int argc, char** argv, host::options& opts, std::string& error) {
     std::vector<std::string> words = {"brownian"};
     std::string script;
+    std::string unknown;
     for (int n = 1; n + 1 < argc; n += 2) {
         const std::string_view name = argv[n];
         const std::string value = argv[n + 1];
@@ -164,28 +179,32 @@ bool read_address(int argc, char** argv, host::options& opts, std::string& error
             name == dropped_name)
             continue;
         if (name == "draw") {
-            if (value != "webgl" && value != "canvas") {
-                error = tr("page.refuse_draw");
-                return false;
-            }
-            brownian_draw_with(value.c_str());
+            if (value == "webgl" || value == "canvas")
+                brownian_draw_with(value.c_str());
+            else
+                brownian_bad_part("draw",
+                                  filled("page.bad_draw", {host::shown_word(value)}).c_str());
             continue;
         }
         const parameter* p = nullptr;
         for (const parameter& q : parameters)
             if (q.name == name) p = &q;
         if (!p) {
-            error = filled("page.refuse_part", {host::shown_word(name)});
-            return false;
+            unknown += (unknown.empty() ? "'" : ", '") + host::shown_word(name) + "'";
+            continue;
         }
         const std::string word = std::string(p->option) + "=" + value;
         const char* alone[] = {"brownian", word.c_str()};
         if (host::parse_options(2, alone).action != host::parse_result::run) {
-            error = tr(std::string_view(p->when_bad));
-            return false;
+            const std::string line = filled(p->when_bad, {host::shown_word(value)});
+            brownian_bad_part(std::string(name).c_str(), line.c_str());
+            continue;
         }
         words.push_back(word);
     }
+    if (!unknown.empty())
+        std::printf("brownian: the address's parts %s are not the page's: left alone\n",
+                    unknown.c_str());
     std::vector<const char*> args;
     for (const std::string& w : words)
         args.push_back(w.c_str());
@@ -221,17 +240,21 @@ pc::machine below;
 void look(pc::look_kind kind) {
     if (kind == pc::look_kind::frame) brownian_count_frame();
     below.look(kind);
+    host::data_after_look();
+}
+
+void paused(bool on) {
+    below.paused(on);
+    brownian_paused(on);
 }
 
 void keys_done() { brownian_keys_done(); }
 
 } // namespace
 
-// The keys kept so far, for the page (offer_kept_keys); valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* brownian_kept_keys() {
-    static std::string text;
-    text = host::kept_keys();
-    return text.c_str();
+// How often the live region says the panel's values again: every ms milliseconds, 0 never.
+extern "C" EMSCRIPTEN_KEEPALIVE void brownian_reading_every(int ms) {
+    files::describe_reading_every(ms > 0 ? static_cast<std::uint64_t>(ms) : 0);
 }
 
 namespace {
@@ -292,14 +315,16 @@ int main(int argc, char** argv) {
     }
     opts.lang = language_code(shown);
     host::start_display(display::web, opts);
+    brownian_look((opts.look.empty() ? host::script_look() : opts.look) == "contrast");
     on_quit(brownian_end);
     below = host::runtime_machine();
     pc::machine marked = below;
     marked.look = look;
+    marked.paused = paused;
     pc::install(marked);
     host::on_keys_out(keys_done);
     host::keep_keys();
-    brownian_offer_kept_keys();
+    host::data_start(opts.frames_per_s > 0);
     program_main();
     quit(0);
 }

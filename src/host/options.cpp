@@ -33,6 +33,8 @@ constexpr const char* help_after_outputs =
     "  --raw-pictures      films and F12 screenshots of the 640 x 350 page as it is, not\n"
     "                      at the monitor's 4:3 (640 x 480)\n";
 constexpr const char* help_end =
+    "  --look LOOK         the colours: default (the program's own) or contrast (the grey\n"
+    "                      under every text nearly white: each text at least 4.5:1)\n"
     // An option too long for the column has its words on the lines below.
     "  --check-language FILE\n"
     "                      draw every screen in the language of the catalogue FILE\n"
@@ -107,6 +109,17 @@ struct path_option {
     std::string options::*field;
 };
 
+// Options whose value is one word of a short list.
+struct word_option {
+    const char* name;
+    const char* words[2];
+    std::string options::*field;
+};
+
+constexpr word_option words[] = {
+    {"--look", {"default", "contrast"}, &options::look},
+};
+
 constexpr path_option paths[] = {
     {"--keys", "a file name, or -", &options::keys},
     {"--check-language", "a catalogue file, LANG.po", &options::check_language},
@@ -179,10 +192,13 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
         for (const path_option& o : paths)
             if (name == o.name) path = &o;
         const bool lang = name == "--lang";
+        const word_option* word = nullptr;
+        for (const word_option& o : words)
+            if (name == o.name) word = &o;
         std::size_t file = rows.size();
         for (std::size_t at = 0; at < rows.size(); ++at)
             if (name == rows[at].option) file = at;
-        if (!number && !path && !lang && file == rows.size()) {
+        if (!number && !path && !lang && !word && file == rows.size()) {
             if (arg.starts_with("-") && arg != "-") return fail("unknown option " + quoted(arg));
             return fail("unexpected argument " + quoted(arg));
         }
@@ -213,6 +229,11 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
                             ")");
             r.opts.lang = language_code(language);
             r.opts.lang_named = true;
+        } else if (word) {
+            if (value != word->words[0] && value != word->words[1])
+                return fail("bad value " + quoted(value) + " for " + word->name + " (" +
+                            word->words[0] + " or " + word->words[1] + ")");
+            r.opts.*word->field = std::string(value);
         } else if (path) {
             // A name the system would take only up to its NUL byte is another file.
             if (value.empty() || value.find('\0') != std::string_view::npos)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line: which display, the key script, the seed, the window's pace and size, and
-// the films and data a run leaves behind, and the language of the screens.
+// the films and data a run leaves behind, the language of the screens and their look.
 #pragma once
 
 #include <span>
@@ -25,7 +25,10 @@ struct options {
     // The words' language, a code of state/texts.h: --lang's, else "sr", the program's own, until
     // main chooses one (language.h).
     std::string lang = "sr";
-    bool lang_named = false;    // --lang was given: neither a key script's nor the desktop's counts
+    bool lang_named = false; // --lang was given: neither a key script's nor the desktop's counts
+    // The colours: "default" (the program's own) or "contrast" (every text at least 4.5:1);
+    // empty: the key script's look word, else the default.
+    std::string look;
     std::string check_language; // a catalogue to check on the screens (native); empty: none
     // The files the command line names, each with its row of the outputs table (outputs.h), in
     // the order of the table; "-" for standard output.

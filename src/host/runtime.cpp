@@ -25,6 +25,7 @@
 #include "host/options.h"
 #include "pc/graphics.h"
 #include "pc/ink.h"
+#include "pc/keyboard.h"
 #include "pc/keymap.h"
 #include "private/runtime.h"
 #include "private/typed.h"
@@ -44,6 +45,8 @@ records kept; // the native program's files, when it keeps them
 // The seed the shell takes from the clock: the key script's for the pass (a seed word where it
 // begins), else --seed's or the script's for the run.
 int fixed_seed = -1;
+// The run's look (--look, else the key script's): the high-contrast one, or the program's own.
+bool contrast_look = false;
 
 typed_queue typed_keys;
 
@@ -55,11 +58,19 @@ void check_stop() {
     if (stop_asked.load()) quit(0);
 }
 
+// Whether the looks at the keyboard are the animation's (a frame, the pause's while it holds one,
+// the read of a key a frame found waiting), not a read's that waits: the screen's text is told as
+// the animation's.
+bool animating = false;
+
+// Whether someone reads the screen's text: a --describe file, or a display that says it.
+bool described() { return current && (kept.described || current->say); }
+
 // The screen's text, to the --describe file and to a display that says it, when a block is due.
 void describe_look() {
-    if (!current || !pc::graphics_on() || (!kept.described && !current->say)) return;
+    if (!described() || !pc::graphics_on()) return;
     std::string block;
-    if (!files::describe_due(current->ticks_ms(), block)) return;
+    if (!files::describe_due(current->ticks_ms(), animating, block)) return;
     if (kept.described) kept.described(block);
     if (current->say) current->say(block.c_str());
 }
@@ -80,6 +91,12 @@ void take_event(const display::event& e) {
     const pc::native_key& k = e.key_press;
     if (k.code == pc::keycode::f12) {
         if (!e.repeat) save_screen();
+        return;
+    }
+    // F9 describes the gas to whoever reads the screen's text; without a reader it is the
+    // program's key, as it always was.
+    if (k.code == pc::keycode::f9 && described()) {
+        if (!e.repeat) files::describe_gas();
         return;
     }
     if (k.code == pc::keycode::pause) {
@@ -104,7 +121,7 @@ void look_frame(bool drawn) {
     bool show = true;
     const std::uint64_t sleep = pace(frame_pace, current->ticks_ms(), frames_per_s, show);
     if (sleep > 0) current->sleep_ms(static_cast<std::uint32_t>(sleep));
-    if (show) present_if_changed();
+    present_if_changed(show);
     describe_look();
     pump(0);
     check_stop();
@@ -126,6 +143,10 @@ void attend(int wait_ms) {
 }
 
 void look(pc::look_kind kind) {
+    recording_look(kind);
+    // A read that takes a key found waiting (the animation's getch) is still the animation's.
+    if (kind == pc::look_kind::frame) animating = true;
+    if (kind == pc::look_kind::read && !pc::key_waiting()) animating = false;
     if (kind == pc::look_kind::read)
         attend(0);
     else
@@ -138,6 +159,8 @@ bool read_waits = false;
 // A frame of time of a script's wait at a read: paced as the animation's frames are, the first
 // one frame from now.
 void wait_frame() {
+    animating = false;
+    recording_wait_frame();
     if (!read_waits && current) frame_pace = pacer{current->ticks_ms(), 0, true, false};
     read_waits = true;
     look_frame(false);
@@ -186,13 +209,20 @@ std::int64_t clock_s() {
     return now;
 }
 
-const pc::machine runtime = {look, next_key, title_paused, clock_s};
+// Pause began or ended: the title says so, and so does the screen's text to its reader.
+void paused(bool on) {
+    title_paused(on);
+    if (described()) files::describe_pause(on);
+}
+
+const pc::machine runtime = {look, next_key, paused, clock_s};
 
 } // namespace
 
 const display::backend* display_now() { return current; }
 const records& records_kept() { return kept; }
 int frames_per_s_now() { return frames_per_s; }
+bool contrast_now() { return contrast_look; }
 
 int run_seed() {
     if (fixed_seed < 0) fixed_seed = static_cast<int>(std::time(nullptr) & 0xFFFF);
@@ -206,6 +236,8 @@ display::setup display_setup(const options& opts) {
 void start_display(const display::backend& d, const options& opts) {
     program_thread = pthread_self();
     fixed_seed = opts.seed >= 0 ? opts.seed : script_seed();
+    contrast_look = (opts.look.empty() ? script_look() : opts.look) == "contrast";
+    pc::set_look(contrast_look ? pc::look::contrast : pc::look::standard);
     frames_per_s = opts.frames_per_s;
     pictures_start(opts.raw_pictures);
     std::string error;

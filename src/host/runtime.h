@@ -81,11 +81,16 @@ void on_keys_out(void (*fn)());
 // the keyboard takes is kept, and each shell pass's seed. Keeping them changes nothing that is
 // shown: a run without a seed still seeds each pass from the clock.
 void keep_keys();
+// The clock a headless replay of the keys kept shows now: the time a film of the run's replay
+// gives each picture.
+std::uint64_t replay_ms();
 // The keys kept so far as a key script that repeats the run: a comment, the first pass's seed
 // and the pace as the run's words, then each key (or pause) on a line of its own after the
 // frames of time before it ("wait 35 right"), a seed word where a later pass began with another
 // seed, and a last wait for the frames since the last key, up to now.
 std::string kept_keys();
+// The same, and in end_ms the clock its headless replay shows at its end: when a film of it ends.
+std::string kept_run(std::uint64_t& end_ms);
 
 // The pace of a run of frames, measured on a display's clock.
 struct pacer {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture shown: one look at each frame finds the rows of the visual page that changed, keeps
-// the one copy of the picture, and hands it with those rows to the display and the film; F12
-// saves it.
+// the one copy of the picture, and hands it with those rows to the film and the display (with
+// the rows of any picture it was not shown); F12 saves it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +26,22 @@ using pc::screen_w;
 // The last picture handed to the display and the film: the visual page's palette indices and the
 // colours they showed as, which the display draws from and F12 saves; and the rows that differed
 // from the picture before it.
+display::changed_rows nothing_owed() {
+    display::changed_rows r;
+    r.first = screen_h;
+    r.last = -1;
+    return r;
+}
+
 struct shown_state {
     std::vector<std::uint8_t> page;
     rgb palette[16] = {};
     bool palette_repeats = false; // two entries of the palette are the same colour
     bool any = false;             // a picture has been shown
     display::changed_rows changes;
+    // The rows changed since the display was last shown a picture: a frame not shown, to keep the
+    // pace, still goes to the film, and the display draws its rows with the next one's.
+    display::changed_rows owed = nothing_owed();
     bool raw_pictures = false; // F12 saves the 640 x 350 page, not the 4:3 picture
 };
 shown_state shown;
@@ -99,20 +109,29 @@ bool take_changes(const std::uint8_t* page, const rgb* palette) {
 
 void pictures_start(bool raw_pictures) { shown.raw_pictures = raw_pictures; }
 
-void present_if_changed() {
+void present_if_changed(bool show) {
     const display::backend* d = display_now();
     if (!d || !pc::graphics_on()) return;
     const records& kept = records_kept();
     const bool film = kept.filming && kept.picture && kept.filming();
-    if (!d->present && !film) return;
+    if ((!d->present || !show) && !film) return;
     rgb palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = pc::palette_rgb(i);
-    if (!take_changes(pc::page_pixels(pc::getvisualpage()), palette)) return;
-    // The picture came now: a film times it before the display takes its time to show it.
-    const std::uint64_t came_ms = d->ticks_ms();
-    if (d->present) d->present(shown.page.data(), shown.palette, shown.changes);
-    if (film) kept.picture(shown.page.data(), shown.palette, came_ms, shown.changes.row);
+    if (take_changes(pc::page_pixels(pc::getvisualpage()), palette)) {
+        // The picture came now: a film times it before the display takes its time to show it.
+        const std::uint64_t came_ms = d->ticks_ms();
+        if (film) kept.picture(shown.page.data(), shown.palette, came_ms, shown.changes.row);
+        // The rows a picture the display was not shown changed are the next one's too.
+        display::changed_rows& owed = shown.owed;
+        for (int y = 0; y < screen_h; ++y)
+            owed.row[y] = owed.row[y] || shown.changes.row[y];
+        owed.first = std::min(owed.first, shown.changes.first);
+        owed.last = std::max(owed.last, shown.changes.last);
+    }
+    if (!show || !d->present || shown.owed.last < 0) return;
+    d->present(shown.page.data(), shown.palette, shown.owed);
+    shown.owed = nothing_owed();
 }
 
 void save_screen() {

@@ -40,6 +40,14 @@ constexpr std::array<dac_entry, 16> default_dac = {{
     {63, 63, 63},
 }};
 
+// The high-contrast look: the light grey under every text of the program (the menu strip, the
+// boxes, the panel) nearly white, so that its blue and red texts stand at least 4.5:1 against
+// it; white itself would be entry 15's colour twice. Nothing but texts stands on entry 7.
+constexpr dac_entry contrast_grey = {62, 62, 62};
+
+// The colours initgraph starts with: the adapter's own, or the high-contrast look's.
+std::array<dac_entry, 16> start_dac = default_dac;
+
 constexpr rgb shown(const dac_entry& e) {
     // The DAC's 6-bit value v drives the monitor at v / 63 of full scale.
     auto channel = [](std::uint8_t v) -> rgb { return (v * 255u + 31u) / 63u; };
@@ -162,9 +170,21 @@ std::uint64_t radius_term(int r) {
 
 } // namespace
 
+look chosen_look = look::standard;
+
+void set_look(look l) {
+    chosen_look = l;
+    start_dac = default_dac;
+    if (l == look::contrast) start_dac[7] = contrast_grey;
+}
+
+look current_look() { return chosen_look; }
+
 void initgraph(int*, int*, const char*) {
     std::memset(pages, 0, sizeof pages);
     vga = adapter{};
+    vga.dac = start_dac;
+    vga.shown = make_lookup(start_dac);
     vga.on = true;
     reset_text_style();
     forget_texts();

@@ -24,8 +24,15 @@ inline constexpr int DEFAULT_FONT = 0; // the console's 8 x 14 glyphs
 inline constexpr int SMALL_FONT = 2;
 inline constexpr int HORIZ_DIR = 0;
 
+// The colours the monitor shows the program in: its own (the default), or the high-contrast look,
+// in which entry 7, the light grey under every text, is nearly white. The host, once at start,
+// before the first initgraph; initgraph starts the palette from it.
+enum class look : std::uint8_t { standard, contrast };
+void set_look(look l);
+look current_look();
+
 // Switches to graphics; when graphics are already on it resets everything: both pages black,
-// page 0 active and shown, full-screen viewport with clipping, default palette, colour 15,
+// page 0 active and shown, full-screen viewport with clipping, the look's palette, colour 15,
 // solid fill in colour 15, default text style. The path is where the adapter's files would be;
 // ours are built in, so it is not read.
 void initgraph(int* driver, int* mode, const char* path);

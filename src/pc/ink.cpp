@@ -52,6 +52,12 @@ void cover_texts(int page, int left, int top, int right, int bottom) {
 
 void note_text(int page, shown_text t) {
     std::vector<shown_text>& v = kept[page & 1];
+    // The same text drawn again over itself in its colour stands on what it stood on: under its
+    // box now is mostly its own ink where its glyphs fill the box ("1").
+    for (const shown_text& old : v)
+        if (old.console == t.console && old.text == t.text && old.left == t.left &&
+            old.top == t.top && old.color == t.color)
+            t.under = old.under;
     // Ink the colour of what it is drawn on cannot be seen: it only takes the place of what
     // it covers.
     if (t.color == t.under) {

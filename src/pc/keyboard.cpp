@@ -170,6 +170,8 @@ void push_key(std::uint16_t word) {
 
 void press_pause() { paused = !paused; }
 
+bool key_waiting() { return !queue_empty(); }
+
 void reset_keyboard() {
     queue = ring{};
     kept_scan = -1;

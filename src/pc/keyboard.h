@@ -37,6 +37,9 @@ void push_key(std::uint16_t word);
 // of it, whatever it was doing, with the queue left as it is, until the next key press, which is
 // lost. Pause pressed again is that next key. As push_key: the machine's answer, or a test.
 void press_pause();
+// Whether a key waits in the queue: the machine below, at a look of a read, tells a read that will
+// take a key found waiting (the animation's getch) from one that waits.
+bool key_waiting();
 // Empties the queue and the kept getch code and ends a pause (start of a run, tests).
 void reset_keyboard();
 

@@ -104,6 +104,67 @@ constexpr word_info word_table[] = {
     {"describe.entry", "entry field: ",
      "The screen's texts in words: before the digits typed in the settings dialog's entry "
      "field."},
+    {"describe.button", "button: ",
+     "The screen's texts in words: before the about box's one button, which the highlight stands "
+     "on, when the box appears."},
+    {"describe.entry_open", "entry field for %s",
+     "The screen's texts in words: the settings dialog's entry field has opened; %s is the name of "
+     "its row (\"Number of molecules on screen\")."},
+    {"describe.removed", "removed %s",
+     "The screen's texts in words: Backspace removed a digit from the entry field; %s is the "
+     "digit."},
+    {"describe.paused", "Paused: the next key continues",
+     "The screen's texts in words and the web page's line on the picture: Pause holds the program; "
+     "the next key lets it go on and is lost."},
+    {"describe.going_on", "Going on",
+     "The screen's texts in words: the key after Pause let the program go on."},
+    {"describe.panel_hidden", "Panel hidden",
+     "The screen's texts in words: d hid the statistics panel of the animation."},
+    {"describe.marked", "Molecule marked: %s",
+     "The screen's texts in words: t marked a molecule; %s is where it is and where it goes "
+     "(\"left, near, moving right and up\")."},
+    {"describe.unmarked", "No molecule marked",
+     "The screen's texts in words: t took the mark away, or the marked molecule left the box "
+     "shown."},
+    {"describe.molecules", "Molecules: %d",
+     "The screen's texts in words: the gas described (F9), its first part; %d is the number of "
+     "molecules shown, 2 to 100."},
+    {"describe.one_marked", "One is marked: %s",
+     "The screen's texts in words: the gas described, its second part when a molecule is marked; "
+     "%s is where it is and where it goes."},
+    {"describe.none_marked", "None is marked",
+     "The screen's texts in words: the gas described, its second part when no molecule is marked."},
+    {"describe.left", "left",
+     "The screen's texts in words: where the marked molecule is: in the left third of the box."},
+    {"describe.middle", "in the middle",
+     "The screen's texts in words: where the marked molecule is: in the middle third of the box."},
+    {"describe.right", "right",
+     "The screen's texts in words: where the marked molecule is: in the right third of the box."},
+    {"describe.far", "far",
+     "The screen's texts in words: where the marked molecule is: in the half of the box's depth "
+     "away from the viewer."},
+    {"describe.near", "near",
+     "The screen's texts in words: where the marked molecule is: in the half of the box's depth "
+     "nearer the viewer."},
+    {"describe.moving", "moving %s",
+     "The screen's texts in words: where the marked molecule goes; %s is one way or more joined by "
+     "\"and\" (\"right and up\")."},
+    {"describe.to_right", "right",
+     "The screen's texts in words: a way the marked molecule moves: to the right."},
+    {"describe.to_left", "left",
+     "The screen's texts in words: a way the marked molecule moves: to the left."},
+    {"describe.down", "down",
+     "The screen's texts in words: a way the marked molecule moves: down."},
+    {"describe.up", "up", "The screen's texts in words: a way the marked molecule moves: up."},
+    {"describe.towards", "towards you",
+     "The screen's texts in words: a way the marked molecule moves: towards the viewer."},
+    {"describe.away", "away from you",
+     "The screen's texts in words: a way the marked molecule moves: away from the viewer."},
+    {"describe.and", "and",
+     "The screen's texts in words: the word between two ways the marked molecule moves (\"right "
+     "and up\")."},
+    {"describe.still", "standing still",
+     "The screen's texts in words: the marked molecule does not move."},
     {"plot.speed", "mean speed",
      "The plot of the statistics (--plot): the name of the first curve."},
     {"plot.energy", "mean kinetic energy × 10²³",
@@ -166,8 +227,8 @@ constexpr word_info word_table[] = {
     {"page.run_link", "A link that repeats this run",
      "The web page: the name a screen reader gives the box with the link \"Save this run\" shows."},
     {"page.screen",
-     "The program's screen: its menu, dialogs and molecules. Its texts are read out as they "
-     "change.",
+     "The program: it takes the keys while it has the focus, Tab leaves it. What changes on its "
+     "screen is read out; F9 tells the gas in a few words.",
      "The web page: what a screen reader says of the picture."},
     {"page.key_left", "Left",
      "The web page: the name a screen reader gives the button of the key Left arrow."},
@@ -269,11 +330,45 @@ constexpr word_info word_table[] = {
      "the keys go back to the browser (scrolling, the buttons); a click or a tap on the picture "
      "gives them to the program again",
      "The web page, the table of the keys, row 14: what it does."},
+    {"page.keys_15_where", "any screen",
+     "The web page, the table of the keys, row 15: where the key works."},
+    {"page.keys_15_key", "[F9]", "The web page, the table of the keys, row 15: the key."},
+    {"page.keys_15_does",
+     "a screen reader is told the gas in a few words: how many molecules, where the marked one is "
+     "and where it goes, the panel's values",
+     "The web page, the table of the keys, row 15: what it does."},
+    {"page.keys_16_where", "page",
+     "The web page, the table of the keys, row 16: where the key works."},
+    {"page.keys_16_key", "[Ctrl] with a letter or a digit, [Alt+Left], [F5], [F11]",
+     "The web page, the table of the keys, row 16: the keys (keep the keys' names as the keyboard "
+     "marks them)."},
+    {"page.keys_16_does",
+     "the browser's own (reload, find, history, full screen): never the program's, nor kept in a "
+     "saved run",
+     "The web page, the table of the keys, row 16: what they do."},
     {"page.help_touch",
-     "On a phone, a tablet or a whiteboard, the buttons under the picture type the same keys "
-     "(“Keys on screen” shows or hides them). On a projector, Full screen shows the picture alone, "
-     "as large as it goes.",
-     "The web page: the help under the table of the keys, on touch screens and projectors."},
+     "On a phone, a tablet or a whiteboard, the buttons under the picture (beside it on a phone "
+     "held sideways) type the same keys (“Keys on screen” shows or hides them).",
+     "The web page: the help under the table of the keys, on touch screens."},
+    {"page.help_full",
+     "Full screen shows the picture as large as it goes, with the keys on screen when they are "
+     "shown (beside the picture on a screen wider than high); Esc leaves it. On a projector, “High "
+     "contrast” makes the grey under the texts nearly white, so that every text stands out "
+     "([?look=contrast]).",
+     "The web page: the help on full screen and the high-contrast look (keep ?look=contrast as it "
+     "is)."},
+    {"page.help_links",
+     "A part of the address the page does not take (such as the [?fbclid=...] a chat adds to a "
+     "link) is left alone; a value it cannot use is named in a line under the picture, and the "
+     "page starts without it.",
+     "The web page: the help on the address's parts it does not take (keep ?fbclid=... as it is)."},
+    {"page.help_data",
+     "The run's data download as the native program writes them: “Statistics (CSV)” a line a frame "
+     "of the animation, “Trace (CSV)” the marked molecule's place and velocity a line a frame, "
+     "“Plot (SVG)” the panel's values against the frames, and “Film (GIF)” what the screen showed "
+     "since the page started (or since “Record” was switched on), at most 50 MB.",
+     "The web page: the help on the buttons of the run's data; name the buttons as their own words "
+     "name them."},
     {"page.help_address",
      "The address can carry the program's options: [?seed=7] repeats a run exactly, [?fps=35] sets "
      "the pace (frames a second, 70 by default), [?lang=de] shows the page and the screens in that "
@@ -315,20 +410,66 @@ constexpr word_info word_table[] = {
      "English."},
     {"page.catalogue_leave", "Back to the page's own language",
      "The web page, a catalogue dropped on it: the button that leaves its words."},
-    {"page.refuse_seed", "The seed must be a whole number from 0 to 65535.",
-     "The web page: the line in the program's place when the address's seed= is no such number."},
-    {"page.refuse_fps", "The pace, fps, must be a whole number of frames a second from 0 to 1000.",
-     "The web page: the line in the program's place when the address's fps= is no such number."},
-    {"page.refuse_draw",
-     "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or canvas (by the "
-     "processor).",
-     "The web page: the line in the program's place when the address's draw= is neither word (keep "
-     "webgl and canvas as they are)."},
-    {"page.refuse_part",
-     "The address has a part the page does not know, '%s': it takes seed, fps, lang, draw and "
-     "keys.",
-     "The web page: the line in the program's place when the address has a part it does not take; "
-     "%s is the part (keep seed, fps, lang, draw and keys as they are)."},
+    {"page.contrast", "High contrast",
+     "The web page: the switch of the high-contrast look, in which every text of the picture "
+     "stands out."},
+    {"page.reading", "Read the panel",
+     "The web page: the label of the choice of how often a screen reader is told the statistics "
+     "panel's values again."},
+    {"page.reading_5", "every 5 s",
+     "The web page: a choice of how often the panel is read: every five seconds."},
+    {"page.reading_10", "every 10 s",
+     "The web page: a choice of how often the panel is read: every ten seconds."},
+    {"page.reading_30", "every 30 s",
+     "The web page: a choice of how often the panel is read: every thirty seconds."},
+    {"page.reading_never", "never",
+     "The web page: a choice of how often the panel is read: never again while it shows."},
+    {"page.link_copied", "The link is copied.",
+     "The web page: the line under the picture once the link that repeats the run is copied."},
+    {"page.link_file",
+     "This link repeats the run only where the page is on a web server; to send the run as a file, "
+     "use “{save_page}”.",
+     "The web page: the line under the picture when the page was opened from a file; {save_page} "
+     "is the button “Save as page”."},
+    {"page.data",
+     "The run's data:", "The web page: the label before the buttons that download the run's data."},
+    {"page.data_stats", "Statistics (CSV)",
+     "The web page: the button that downloads the statistics, a CSV file (keep CSV as it is)."},
+    {"page.data_trace", "Trace (CSV)",
+     "The web page: the button that downloads the marked molecule's trace, a CSV file."},
+    {"page.data_plot", "Plot (SVG)",
+     "The web page: the button that downloads the plot of the statistics, an SVG picture."},
+    {"page.data_film", "Film (GIF)",
+     "The web page: the button that downloads the film of the screen, a GIF picture."},
+    {"page.record", "Record",
+     "The web page: the switch that records the film; switched on again, a new film begins."},
+    {"page.film_held", "Film: {seconds} s, {megabytes} MB (at most 50 MB)",
+     "The web page: what the film holds so far, {seconds} seconds and {megabytes} megabytes."},
+    {"page.film_off", "Film: not recording", "The web page: no film is being recorded."},
+    {"page.film_full", "The film has reached 50 MB: it stops there.",
+     "The web page: the film stopped at its bound."},
+    {"page.film_no_pace", "Film: no pace (fps=0), no film",
+     "The web page: at ?fps=0 the run has no pace and no film (keep fps=0 as it is)."},
+    {"page.file_full", "{file} has reached 50 MB: it ends there.",
+     "The web page: a file of the run's data stopped at its bound; {file} is its name."},
+    {"page.bad_seed",
+     "The address's seed “%s” is not a whole number from 0 to 65535: the run takes a seed of its "
+     "own.",
+     "The web page: the line under the picture when the address's seed= is no such number (%s); "
+     "the program starts without it."},
+    {"page.bad_fps",
+     "The address's pace fps=“%s” is not a whole number of frames a second from 0 to 1000: the "
+     "program runs at 70.",
+     "The web page: the line under the picture when the address's fps= is no such number (%s; keep "
+     "fps as it is)."},
+    {"page.bad_draw",
+     "The address's draw=“%s” is neither webgl nor canvas: the page chooses how it draws.",
+     "The web page: the line under the picture when the address's draw= is neither word (%s; keep "
+     "draw, webgl and canvas as they are)."},
+    {"page.bad_look",
+     "The address's look=“%s” is neither contrast nor default: the program's own colours.",
+     "The web page: the line under the picture when the address's look= is neither word (%s; keep "
+     "look, contrast and default as they are)."},
     {"page.refuse_keys", "The keys, line %d: %s.",
      "The web page: the line in the program's place when the address's keys= is no key script; %d "
      "is the script's line, %s what is wrong with it, in English."},
@@ -367,6 +508,31 @@ static_assert(in_order({
     {word::panel_temperature, "panel.temperature"},
     {word::describe_highlighted, "describe.highlighted"},
     {word::describe_entry, "describe.entry"},
+    {word::describe_button, "describe.button"},
+    {word::describe_entry_open, "describe.entry_open"},
+    {word::describe_removed, "describe.removed"},
+    {word::describe_paused, "describe.paused"},
+    {word::describe_going_on, "describe.going_on"},
+    {word::describe_panel_hidden, "describe.panel_hidden"},
+    {word::describe_marked, "describe.marked"},
+    {word::describe_unmarked, "describe.unmarked"},
+    {word::describe_molecules, "describe.molecules"},
+    {word::describe_one_marked, "describe.one_marked"},
+    {word::describe_none_marked, "describe.none_marked"},
+    {word::describe_left, "describe.left"},
+    {word::describe_middle, "describe.middle"},
+    {word::describe_right, "describe.right"},
+    {word::describe_far, "describe.far"},
+    {word::describe_near, "describe.near"},
+    {word::describe_moving, "describe.moving"},
+    {word::describe_to_right, "describe.to_right"},
+    {word::describe_to_left, "describe.to_left"},
+    {word::describe_down, "describe.down"},
+    {word::describe_up, "describe.up"},
+    {word::describe_towards, "describe.towards"},
+    {word::describe_away, "describe.away"},
+    {word::describe_and, "describe.and"},
+    {word::describe_still, "describe.still"},
     {word::plot_speed, "plot.speed"},
     {word::plot_energy, "plot.energy"},
     {word::plot_temperature, "plot.temperature"},

@@ -46,6 +46,17 @@ cmp -s seeded/tr.csv seeded/replay/tr.csv || { echo "seed 7's replayed trace dif
 seed=$(sed -n 's/^seed //p' first/saved.keys | head -n1)
 (cd again && timeout 60 "$brownian" --headless --keys ../first/saved.keys --seed $(((seed + 1) % 65536)) --stats st.csv)
 cmp -s first/st.csv again/st.csv && { echo "--seed did not override the script's seed"; fail=1; }
+# The high-contrast look is saved with the keys and replayed with them; --look overrides it.
+mkdir -p look relook own
+(cd look && timeout 60 "$brownian" --headless --seed "$seed" --look contrast --keys ../tour.keys --save-keys saved.keys --record film.gif) ||
+  { echo "the run in the high-contrast look failed"; fail=1; }
+grep -q '^look contrast$' look/saved.keys || { echo "no look word in the saved script"; fail=1; }
+(cd relook && timeout 60 "$brownian" --headless --keys ../look/saved.keys --record film.gif) || fail=1
+cmp -s look/film.gif relook/film.gif || { echo "the replay of the high-contrast run differs"; fail=1; }
+cmp -s look/film.gif first/film.gif && { echo "the high-contrast film is the program's own"; fail=1; }
+(cd own && timeout 60 "$brownian" --headless --look default --keys ../look/saved.keys --record film.gif) || fail=1
+cmp -s own/film.gif first/film.gif || { echo "--look default did not override the script's look"; fail=1; }
+grep -q '^look' first/saved.keys && { echo "the program's own look is saved with a look word"; fail=1; }
 # Standard output takes the script as well.
 timeout 60 "$brownian" --headless --keys first/saved.keys --save-keys - >stdout.keys || fail=1
 cmp -s first/saved.keys stdout.keys || { echo "--save-keys - differs from the file"; fail=1; }

@@ -60,6 +60,7 @@ while read -r word; do
     picture) script="picture picture.png" ;;
     key) script="key 1c0d" ;;
     seed) script="seed 7" ;;
+    look) script="look contrast" ;;
     fps) script="fps 35" ;;
     lang) script="lang en" ;;
     *) script=$word ;;

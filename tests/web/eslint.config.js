@@ -15,7 +15,7 @@ const page = {
   Module: "readonly", HEAPU8: "readonly", HEAPU16: "readonly", HEAPU32: "readonly",
   Asyncify: "readonly",
   UTF8ToString: "readonly", stringToUTF8: "readonly", mergeInto: "readonly",
-  LibraryManager: "readonly", _brownian_view_area: "readonly", _brownian_kept_keys: "readonly",
+  LibraryManager: "readonly", _brownian_view_area: "readonly",
 };
 
 const faults = {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The address: ?seed, ?lang, ?keys and its shots' downloads, a bad parameter; downloads one a
-// second.
+// The address: ?seed, ?lang, ?keys and its shots' downloads; a table of addresses as they are
+// passed on (parts of others left alone, bad values named, keys that do not read); downloads one
+// a second.
 "use strict";
 const { pageTests, check, differences, canvasRgb, nativeShot, newPage, open, heldBy, sleep,
   downloaded } = require("./harness");
@@ -45,19 +46,60 @@ async function address(t, browser) {
     picture.rgb.equals(nativeShot(7, script, [], "picture").rgb), picture ? "" : "no download");
   await page.close();
 
-  const bad = [
-    ["?seed=abc", "The seed must be a whole number from 0 to 65535."],
-    ["?seed=70000", "The seed must be a whole number from 0 to 65535."],
-    ["?seed=7&fps=2000",
-      "The pace, fps, must be a whole number of frames a second from 0 to 1000."],
-    ["?speed=3",
-      "The address has a part the page does not know, 'speed': it takes seed, fps, lang, draw " +
-      "and keys."],
-    ["?draw=gl", "The drawing, draw, must be webgl (by WebGL2, wherever the browser has it) or " +
-      "canvas (by the processor)."],
+  // Addresses as chats, mail and course platforms pass them on: parts the page does not know
+  // left alone, a known part's bad value named in one line (the page's language) and the start
+  // as if it were absent; only keys that do not read stop it. The browser's language is
+  // Serbian: the page's, and the program's where the address names none it has.
+  const seed = "The address's seed", sr = {
+    seed: "Seme \u201e", fps: "Tempo fps=\u201e", draw: "draw=\u201e", look: "look=\u201e",
+  };
+  const table = [
+    // [query, the program's keys and options for its first screen, the lines under the picture]
+    ["?fbclid=IwAR3x", { seed: null }, []],
+    ["?utm_source=classroom&utm_medium=email", { seed: null }, []],
+    ["?seed=7&fbclid=IwAR3x&keys=right", { seed: 7, keys: ["right"] }, []],
+    ["?gclid=x&seed=8&lang=en&ref=lms", { seed: 8, options: ["--lang", "en"] }, []],
+    // a language the page has not: English, with its line beside the language's list
+    ["?lang=xx", { seed: null, options: ["--lang", "en"] }, []],
+    ["?lang=xx&seed=7&keys=right", { seed: 7, keys: ["right"], options: ["--lang", "en"] }, []],
+    ["?fps=abc&seed=7", { seed: 7 }, [sr.fps + "abc\u201c"]],
+    ["?seed=-1", { seed: null }, [sr.seed + "-1\u201c"]],
+    ["?seed=70000&fps=2000", { seed: null }, [sr.seed + "70000", sr.fps + "2000"]],
+    ["?draw=gl&seed=7", { seed: 7 }, [sr.draw + "gl"]],
+    ["?look=bright&seed=7", { seed: 7 }, [sr.look + "bright"]],
+    ["?seed=" + "9".repeat(60), { seed: null }, [sr.seed + "9".repeat(40) + "...\u201c"]],
+  ];
+  for (const [query, run, lines] of table) {
+    const page = await newPage(browser);
+    await open(page, query);
+    await sleep(200);
+    const seen = await page.evaluate(() => ({
+      lines: [...document.querySelectorAll("#notes p")].map((p) => p.textContent),
+      status: document.getElementById("notes").getAttribute("role"),
+      started: Module.waits >= 1 && !Module.refused,
+    }));
+    // Without a seed the menu, the first screen, is every seed's.
+    const diff = seen.started ? differences(await canvasRgb(page),
+      nativeShot(run.seed === null ? 1 : run.seed, run.keys || [], run.options || []).rgb) : "";
+    const said = seen.lines.length === lines.length && lines.every((l, i) => seen.lines[i].startsWith(l));
+    await check(t, `${decodeURIComponent(query).slice(0, 60)}: the program starts, ` +
+      `${lines.length ? lines.length + " line(s) under the picture" : "nothing under it"}, its first ` +
+      "screen the native program's", seen.started && said && diff === "" &&
+      (lines.length === 0 || seen.status === "status"), JSON.stringify(seen) + " " + diff);
+    await page.close();
+  }
+  // The line in the page's language: an English reader's.
+  const english = await newPage(browser, { languages: ["en-GB"] });
+  await open(english, "?seed=abc");
+  const line = await english.evaluate(() => document.querySelector("#notes p").textContent);
+  await check(t, "?seed=abc for an English reader: the line in English", line.startsWith(seed +
+    " \u201cabc\u201d is not a whole number"), line);
+  await english.close();
+
+  const refused = [
     ["?keys=" + encodeURIComponent("right\nright frob"),
       "The keys, line 2: 'frob' is not a key script word."],
-    ["?keys=" + encodeURIComponent('"abc'), "The keys, line 1: '\"abc' has no closing quote."],
+    ["?fbclid=x&keys=" + encodeURIComponent('"abc'), "The keys, line 1: '\"abc' has no closing quote."],
     ["?keys=" + encodeURIComponent(Array(21).fill("shot a.png").join(" ")),
       "The keys may save at most 20 pictures, one a second; these save 21."],
     ["?keys=" + encodeURIComponent(Array(200).fill("shot a.png").join(" ")),
@@ -65,7 +107,7 @@ async function address(t, browser) {
   ];
   // In an English reader's browser: the page's refusals in its other languages are the language
   // test's.
-  for (const [query, why] of bad) {
+  for (const [query, why] of refused) {
     const page = await newPage(browser, { languages: ["en-US"] });
     await open(page, query);
     await sleep(300);
@@ -75,8 +117,9 @@ async function address(t, browser) {
       started: Module.waits !== undefined || Module.frames !== undefined ||
         document.body.dataset.keys !== undefined,
     }));
-    await check(t, `${decodeURIComponent(query).slice(0, 60)}: one line, and the program does not start`,
-      seen.line === why && seen.canvas === "none" && !seen.started, JSON.stringify(seen));
+    await check(t, `${decodeURIComponent(query).slice(0, 60)}: keys that do not read: one line, ` +
+      "and the program does not start", seen.line === why && seen.canvas === "none" && !seen.started,
+      JSON.stringify(seen));
     await page.close();
   }
 }

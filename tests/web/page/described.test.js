@@ -1,62 +1,60 @@
 // SPDX-License-Identifier: MIT
-// The text of the screen: the page's live region against the native program's --describe.
+// The text of the screen: what the page's live region says after each key of the walk through
+// every screen (tests/describe_walk.json, which the native program's --describe is held to as
+// well), in Serbian and English; each short, an arrow in the dialog no more than its row.
 "use strict";
-const { pageTests, check, nativeDescribed, newPage, open, watchKeys, typeAtRead,
-  typeInAnimation, sleep } = require("./harness");
-const { menuSteps } = require("./walk");
+const fs = require("fs");
+const path = require("path");
+const { pageTests, check, newPage, open, press, sleep } = require("./harness");
 
-// Every screen of the keyboard's walk, then the animation with and without the panel and the
-// menu after it: the page's live region says what the native program's --describe says.
-async function describedScreens(t, browser) {
-  const seed = 7;
+const table = JSON.parse(fs.readFileSync(path.join(__dirname, "../../describe_walk.json"), "utf8"));
+const shape = (line) => line.replace(/[0-9][0-9.e]*/g, "#");
+const matches = (got, want) => (want.endsWith("*") ? shape(got).startsWith(shape(want.slice(0, -1))) :
+  shape(got) === shape(want));
+const words = (text) => text.split(/\s+/).filter((w) => w !== "").length;
+
+async function walk(t, browser, lang) {
   const page = await newPage(browser);
-  await open(page, `?seed=${seed}&lang=sr`); // the native runs' language, whatever the browser's
-  await watchKeys(page);
+  await open(page, `?seed=7&lang=${lang}`);
   const region = await page.evaluate(() => {
     const r = document.getElementById("described"), c = document.getElementById("screen");
-    return { live: r && r.getAttribute("aria-live"), role: c.getAttribute("role"),
+    return { live: r.getAttribute("aria-live"), role: c.getAttribute("role"),
       label: c.getAttribute("aria-label") || "" };
   });
-  await check(t, "described: a polite live region, the canvas an image with a label",
-    region.live === "polite" && region.role === "img" && region.label.length > 0,
-    JSON.stringify(region));
-  const said = () => page.evaluate(() => document.getElementById("described").textContent.trim());
-  const words = [];
-  const compare = async (what) => {
-    const want = nativeDescribed(seed, words), got = await said();
-    await check(t, `described: ${what}`, got === want && got !== "", `page "${got}", native "${want}"`);
-  };
-  for (const [key, word, what] of menuSteps) {
-    if (key) {
-      await typeAtRead(page, key);
-      words.push(word);
+  await check(t, `${lang}: a polite live region; the picture an application whose label says it ` +
+    "takes the keys and Tab leaves it", region.live === "polite" && region.role === "application" &&
+    /Tab/.test(region.label) && /F9/.test(region.label), JSON.stringify(region));
+  const count = () => page.evaluate(() => pageLive.said.length);
+  let seen = 0;
+  for (const step of table.steps) {
+    const want = step[lang];
+    if (step.key) await press(page, step.key);
+    if (want.length > 0) {
+      await page.waitForFunction((n) => pageLive.said.length > n, { timeout: 10000 }, seen)
+        .catch(() => {});
+    } else {
+      await sleep(300);
     }
-    await compare(what);
+    // Past the first utterance of the screen, a periodic reading of the panel may follow.
+    const got = await page.evaluate((n) => pageLive.said.slice(n), seen);
+    const first = got.length ? got[0].replace(/[\s\u00a0]+$/, "").split("\n") : [];
+    const ok = want.length === 0 ? got.length === 0 :
+      first.length === want.length && first.every((l, i) => matches(l, want[i]));
+    await check(t, `${lang}: ${step.what}`, ok, `said ${JSON.stringify(got)}, wanted ` +
+      JSON.stringify(want));
+    if (step.row && first.length === 1) {
+      const row = first[0].slice(0, first[0].indexOf(":"));
+      await check(t, `${lang}: ${step.what}: no more words than the row's and its value`,
+        words(first[0]) <= words(row) + 1, first[0]);
+    }
+    seen = await count();
+    // The program takes the next key once it has looked again.
+    await sleep(step.animation ? 150 : 30);
   }
-  // The animation's first frame, said at once (the next values come only five seconds later):
-  // the native run ends after that frame.
-  await typeInAnimation(page, "Enter");
-  words.push("enter", "wait 1");
-  await page.waitForFunction(() => (Module.frames || 0) >= 2, { timeout: 10000 });
-  await compare("the animation with the panel");
-  await typeInAnimation(page, "d");
-  words.push("d", "wait 1"); // the frame without the panel
-  await page.waitForFunction(() => !/Vsr/.test(document.getElementById("described").textContent),
-    { timeout: 10000 }).catch(() => {});
-  await compare("the animation without the panel");
-  await typeInAnimation(page, "Escape");
-  words.push("esc");
-  await page.waitForFunction(() => Module.waits > 0 && Module.keyQueue.size === 0);
-  await sleep(200);
-  await compare("the menu after the animation");
-  // In English, after a key script in the address.
-  const english = ["right", "enter", "down"];
-  await open(page, "?seed=7&lang=en&keys=" + encodeURIComponent(english.join(" ")));
-  await page.waitForFunction(() => Module.waits >= 1, { timeout: 10000 });
-  const want = nativeDescribed(seed, english, ["--lang", "en"]), got = await said();
-  await check(t, "described: the English dialog, row 2, after the address's keys",
-    got === want && /highlighted: Speed/.test(got), `page "${got}", native "${want}"`);
   await page.close();
 }
 
-pageTests("the text of every screen", [["the text of every screen", describedScreens]]);
+pageTests("the text of every screen", [
+  ["the text of every screen in Serbian", (t, browser) => walk(t, browser, "sr")],
+  ["the text of every screen in English", (t, browser) => walk(t, browser, "en")],
+]);

@@ -8,6 +8,7 @@
 "use strict";
 const cp = require("child_process");
 const fs = require("fs");
+const http = require("http");
 const path = require("path");
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -104,6 +105,33 @@ function differences(a, b) {
 const requests = [];
 const pageErrors = [];
 let currentPart = "";
+// The origins of the tests' own web servers (a course page, the page itself), whose requests are
+// the tests' own.
+const servedOrigins = [];
+const servers = [];
+
+// A web server of the tests' own on 127.0.0.1, serving `files` (path: bytes or text): answers its
+// port. Closed when the part's browser closes.
+function serve(files) {
+  return new Promise((resolve) => {
+    const server = http.createServer((req, res) => {
+      const file = files[req.url.split("?")[0]];
+      if (file === undefined) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+      res.end(file);
+    });
+    server.listen(0, "127.0.0.1", () => {
+      const port = server.address().port;
+      servedOrigins.push(`http://127.0.0.1:${port}/`, `http://localhost:${port}/`);
+      servers.push(server);
+      resolve(port);
+    });
+  });
+}
 
 async function launch() {
   if (engine === "firefox") {
@@ -279,13 +307,16 @@ async function afterReload(page, test, ms = 20000) {
     e: window.Module && Module.ended }))));
 }
 
-// A file the page downloaded, once it is there (null after 5 s): as text, or read as a PNG.
-async function downloadedFile(name) {
+// A file the page downloaded, once it is there (null after `ms`): as text, or read as a PNG.
+// With `take`, the file is removed once read, so that a later download of that name keeps it.
+async function downloadedFile(name, ms = 5000, take = false) {
   const file = path.join(downloads, name);
-  for (let n = 0; n < 100 && !fs.existsSync(file); ++n) await sleep(50);
+  for (const end = Date.now() + ms; Date.now() < end && !fs.existsSync(file);) await sleep(50);
   if (!fs.existsSync(file)) return null;
-  await sleep(100);
-  return fs.readFileSync(file);
+  await sleep(200);
+  const bytes = fs.readFileSync(file);
+  if (take) fs.rmSync(file);
+  return bytes;
 }
 async function downloaded(name) {
   const bytes = await downloadedFile(name);
@@ -396,12 +427,14 @@ function pageTests(concern, parts) {
           await run(t, browser);
         } finally {
           for (const p of await browser.pages()) if (p.url() !== "about:blank") await p.close();
+          for (const server of servers.splice(0)) server.close();
         }
       });
     }
     it("the page asks for nothing but itself", () => {
       const elsewhere = requests.filter((u) => !u.startsWith(pageUrl) && !u.startsWith("data:") &&
-        !u.startsWith("blob:") && !u.startsWith("file://" + workDir));
+        !u.startsWith("blob:") && !u.startsWith("file://" + workDir) &&
+        !servedOrigins.some((o) => u.startsWith(o)));
       assert.deepEqual(elsewhere, []);
     });
     it("no error in the page", () => assert.deepEqual(pageErrors, []));
@@ -411,6 +444,7 @@ function pageTests(concern, parts) {
 module.exports = {
   engine, pagePath, pageUrl, workDir, nativePath, sleep, check, skip, figure, nativeShot,
   nativeDescribed, runNative, differences, newPage, open, heldBy, canvasRgb, viewPixels,
-  viewDifferences, watchKeys, press, typeAtRead, typeInAnimation, afterReload, downloaded,
-  downloadedText, hundred, pageFrames, cpuShare, presentsIn2s, pageTests, pageErrors, readPng,
+  viewDifferences, watchKeys, press, typeAtRead, typeInAnimation, afterReload, downloaded, serve,
+  downloadedText, downloadedFile, hundred, pageFrames, cpuShare, presentsIn2s, pageTests, pageErrors,
+  readPng,
 };

@@ -82,8 +82,11 @@ async function strays(page, words) {
     }
     return out;
   });
+  // A word with values of its own ({seconds}) stands for every text it makes.
+  const made = allowed.filter((w) => /\{[a-z_]+\}/.test(w)).map((w) => new RegExp("^" +
+    w.split(/\{[a-z_]+\}/).map((p) => p.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join(".*") + "$", "s"));
   return texts.map((s) => s.trim()).filter((s) => s !== "" && (s.match(/\p{L}/gu) || []).length > 1 &&
-    !allowed.some((w) => w.includes(s)));
+    !allowed.some((w) => w.includes(s)) && !made.some((m) => m.test(s)));
 }
 
 // Each language's page: its words, every one of the language's, and the about box, the
@@ -145,22 +148,24 @@ async function theSwitch(t, browser) {
   await page.close();
 }
 
-// A bad address is refused in the page's language.
+// A bad value of the address is named under the picture in the page's language, keys that do not
+// read are refused in it.
 async function refused(t, browser) {
-  for (const [languages, query, code, place, values] of [
-    [["de-DE"], "?seed=abc", "de", "page.refuse_seed", []],
-    [["uk-UA"], "?seed=7&speed=3", "uk", "page.refuse_part", ["speed"]],
+  for (const [languages, query, code, place, values, where] of [
+    [["de-DE"], "?seed=abc", "de", "page.bad_seed", ["abc"], "#notes p"],
+    [["sr-Cyrl-RS"], "?seed=7&fps=fast", "sr-Cyrl", "page.bad_fps", ["fast"], "#notes p"],
+    [["uk-UA"], "?seed=7&speed=3&keys=frob", "uk", "page.refuse_keys",
+      ["1", "'frob' is not a key script word"], "#message"],
     [["fr-FR"], "?lang=es&keys=" + encodeURIComponent(Array(21).fill("shot a.png").join(" ")), "es",
-      "page.refuse_pictures", ["20", "21"]],
+      "page.refuse_pictures", ["20", "21"], "#message"],
   ]) {
     const page = await newPage(browser, { languages });
     await open(page, query);
     await sleep(300);
-    const line = await page.$eval("#message", (m) => m.textContent);
+    const line = await page.$eval(where, (m) => m.textContent).catch(() => "(none)");
     let expected = wordsOf(code)[place];
     for (const v of values) expected = expected.replace(/%[ds]/, v);
-    await check(t, `${decodeURIComponent(query).slice(0, 40)}: refused in ${code}`,
-      line === expected, line);
+    await check(t, `${decodeURIComponent(query).slice(0, 40)}: in ${code}`, line === expected, line);
     await page.close();
   }
 }

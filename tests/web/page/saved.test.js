@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// A run saved: "Save this run", its link, "Save as page".
+// A run saved: "Save this run", its link, "Save as page", opened with and without parts of its
+// own.
 "use strict";
 const cp = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { pageTests, check, differences, canvasRgb, newPage, open, watchKeys, typeAtRead,
   typeInAnimation, sleep, downloadedText, readPng, nativePath, workDir, pageUrl,
-  pageErrors } = require("./harness");
+  pageErrors, nativeShot } = require("./harness");
 
 // Keys typed on the DevTools keyboard with no seed in the address, the run held by Pause in the
 // animation, then saved: the native program's replay of the saved script ends on the canvas's
@@ -46,6 +47,11 @@ async function savedRun(t, browser) {
   });
   await check(t, "Save this run shows a link with the seed and the keys", link.startsWith(pageUrl + "?seed=") &&
     link.includes("&keys="), link);
+  const said = await page.evaluate(() => ({ line: document.getElementById("notes").textContent,
+    button: document.getElementById("save-page").textContent }));
+  await check(t, "from a file the page says its link opens only where the page is on a web server, " +
+    "and points to Save as page", /samo gde je stranica na veb serveru/.test(said.line) &&
+    said.line.includes("\u201e" + said.button + "\u201c"), JSON.stringify(said));
   const linked = await newPage(browser);
   await linked.goto(link);
   await linked.waitForFunction(() => document.body.dataset.keys === "done" &&
@@ -75,9 +81,29 @@ async function savedRun(t, browser) {
   await copy.focus("#screen");
   await copy.keyboard.press(" ");
   await copy.waitForFunction(() => document.title === "brownian", { timeout: 10000 });
-  const others = asked.filter((u) => u !== "file://" + saved && !u.startsWith("data:"));
+  const others = asked.filter((u) => !u.startsWith("file://" + saved) && !u.startsWith("data:"));
   await check(t, "the saved page asks for nothing but itself", others.length === 0, others.join(" "));
   await copy.close();
+
+  // Opened with parts a chat or a course platform adds, it replays its run all the same; an
+  // address with keys of its own runs those instead.
+  for (const [query, what] of [["?fbclid=IwAR3x&utm_source=classroom", "with parts of others"],
+    ["?seed=3", "with a seed of its own"]]) {
+    const again = await browser.newPage();
+    await again.goto("file://" + saved + query);
+    await again.waitForFunction(() => document.body.dataset.keys === "done" &&
+      document.title === "brownian - paused", { timeout: 20000 });
+    await check(t, `the saved page opened ${what} replays its run to the same picture`,
+      "" === differences(held, await canvasRgb(again)));
+    await again.close();
+  }
+  const own = await newPage(browser);
+  await own.goto("file://" + saved + "?keys=right");
+  await own.waitForFunction(() => document.body.dataset.keys === "done" && Module.waits >= 1,
+    { timeout: 20000 });
+  await check(t, "the saved page opened with keys of its own runs those: Podesavanje highlighted",
+    "" === differences(await canvasRgb(own), nativeShot(1, ["right"]).rgb));
+  await own.close();
 }
 
 pageTests("a saved run", [["a saved run", savedRun]]);

@@ -8,28 +8,41 @@ const { keyboardSession } = require("./walk");
 
 async function touch(t, browser) {
   await keyboardSession(t, browser, { tapping: true });
+  // A phone held sideways, a phone upright, a tablet either way: the whole picture and every key
+  // on screen in the window without scrolling (beside the picture where it is wider than high and
+  // too low for both one above the other), and no sideways scrolling.
   const sizes = [
-    [{ width: 844, height: 390, isMobile: true, hasTouch: true }, "a phone held sideways"],
-    [{ width: 1024, height: 768, isMobile: true, hasTouch: true }, "a tablet"],
+    [844, 390, "a phone held sideways"], [390, 844, "a phone upright"],
+    [1180, 820, "a tablet held sideways"], [820, 1180, "a tablet upright"],
   ];
-  for (const [viewport, what] of sizes) {
-    const page = await newPage(browser, { viewport });
+  for (const [width, height, what] of sizes) {
+    const page = await newPage(browser, { viewport: { width, height, isMobile: true, hasTouch: true } });
     await open(page, "?seed=7");
-    const seen = await page.evaluate(() => ({ keys: !document.getElementById("touch").hidden,
-      wide: document.documentElement.scrollWidth,
-      picture: document.getElementById("view").getBoundingClientRect().height,
-      rows: new Set([...document.querySelectorAll("#touch button")].map((b) => b.offsetTop)).size }));
-    const high = viewport.height < 500 ? Math.abs(seen.picture - viewport.height) <= 1 : true;
+    if (engine === "firefox") {
+      // The switch, under the picture, is scrolled to; then back to the top of the page.
+      await page.click("#show-keys");
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await sleep(100);
+    }
+    const seen = await page.evaluate(() => {
+      const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth + 0.5 &&
+        r.bottom <= window.innerHeight + 0.5;
+      const keys = [...document.querySelectorAll("#touch button")];
+      return { shown: !document.getElementById("touch").hidden,
+        picture: inside(document.getElementById("view").getBoundingClientRect()),
+        keys: keys.filter((b) => inside(b.getBoundingClientRect())).length, of: keys.length,
+        beside: document.getElementById("player").classList.contains("beside"),
+        wide: document.documentElement.scrollWidth, scrolled: window.scrollY };
+    });
     if (engine === "firefox") {
       await skip(t, `${what}: the keys on screen shown for a finger`,
-        "its WebDriver BiDi emulates no touch screen: (pointer: coarse) stays false");
-      seen.keys = true;
-      seen.rows = 0;
+        "its WebDriver BiDi emulates no touch screen: (pointer: coarse) stays false (the switch " +
+        "shows them here)");
     }
-    await check(t, `${what} (${viewport.width} x ${viewport.height}): the keys on screen, ` +
-      `${viewport.height < 500 ? "the picture as high as the screen, " : ""}no sideways scrolling`,
-      seen.keys && seen.wide <= viewport.width && high && (viewport.width < 500 || seen.rows <= 2),
-      JSON.stringify(seen));
+    await check(t, `${what} (${width} x ${height}): the keys on screen, the whole picture and every ` +
+      `key in the window without scrolling${width > height && height < 500 ? ", the keys beside the " +
+      "picture" : ""}`, seen.shown && seen.picture && seen.keys === seen.of && seen.wide <= width &&
+      seen.scrolled === 0 && (height >= 500 || width < height || seen.beside), JSON.stringify(seen));
     await page.close();
   }
   // With a mouse the keys hide, until the switch shows them (a whiteboard).

@@ -70,13 +70,15 @@ const tapSteps = [
 ];
 
 // Every screen against the native program's, the keys typed (or, `tapping`, tapped on the
-// page's keys at a phone's size), the animation held by Pause to be compared; then F12 and
-// "Kraj" on the keyboard.
-async function keyboardSession(t, browser, { tapping = false } = {}) {
+// page's keys at a phone's size, or at `size` in full screen), the animation held by Pause to be
+// compared; then on the keyboard F12, or tapped, a molecule marked and "Kraj".
+async function keyboardSession(t, browser, { tapping = false, size = [390, 844],
+  fullscreen = false } = {}) {
   const seed = 7;
-  const how = tapping ? "taps at 390 x 844" : "keyboard";
+  const how = tapping ? `taps at ${size[0]} x ${size[1]}${fullscreen ? " in full screen" : ""}` :
+    "keyboard";
   const page = await newPage(browser, tapping ?
-    { viewport: { width: 390, height: 844, isMobile: true, hasTouch: true } } : {});
+    { viewport: { width: size[0], height: size[1], isMobile: true, hasTouch: true } } : {});
   page.tapping = tapping;
   await open(page, `?seed=${seed}`);
   await watchKeys(page);
@@ -87,11 +89,11 @@ async function keyboardSession(t, browser, { tapping = false } = {}) {
   };
   const noCoarse = "its WebDriver BiDi emulates no touch screen: (pointer: coarse) stays false";
   if (tapping && engine === "firefox") {
-    await skip(t, "taps at 390 x 844: the keys on screen shown for a finger", noCoarse + " (the switch " +
+    await skip(t, `${how}: the keys on screen shown for a finger`, noCoarse + " (the switch " +
       "shows them here)");
     await page.click("#show-keys");
     await page.click("#screen");
-  } else if (tapping) {
+  } else if (tapping && !fullscreen) {
     const seen = await page.evaluate(() => {
       const keys = [...document.querySelectorAll("#touch button[data-key]")];
       return { shown: !document.getElementById("touch").hidden,
@@ -99,10 +101,15 @@ async function keyboardSession(t, browser, { tapping = false } = {}) {
         smallest: Math.min(...keys.map((b) => Math.min(b.offsetWidth, b.offsetHeight))),
         wide: document.documentElement.scrollWidth };
     });
-    await check(t, "taps at 390 x 844: the keys on screen shown for a finger, each a button of at least " +
+    await check(t, `${how}: the keys on screen shown for a finger, each a button of at least ` +
       "44 px, the page no wider than the screen", seen.shown && seen.smallest >= 44 &&
-      seen.wide <= 390 && seen.words === "left right up down enter esc backspace d t pause " +
+      seen.wide <= size[0] && seen.words === "left right up down enter esc backspace d t pause " +
       "0 1 2 3 4 5 6 7 8 9", JSON.stringify(seen));
+  }
+  if (fullscreen) {
+    await page.tap("#full");
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await sleep(300);
   }
   for (const [key, word, what] of (tapping ? tapSteps : menuSteps)) {
     if (key) {
@@ -128,12 +135,18 @@ async function keyboardSession(t, browser, { tapping = false } = {}) {
     const waits = await page.evaluate(() => Module.waits);
     const frame = await typeInAnimation(page, "Pause");
     await page.waitForFunction((w) => Module.waits > w, { timeout: 10000 }, waits);
-    await check(t, `${how}: the title while paused`, await page.title() === "brownian - paused",
-      await page.title());
+    const line = await page.evaluate(() => {
+      const p = document.getElementById("paused");
+      return p.hidden ? "" : p.textContent;
+    });
+    await check(t, `${how}: the title and the line on the picture while paused`,
+      await page.title() === "brownian - paused" && line === "Pauza: sledeci taster nastavlja",
+      `${await page.title()}, ${line}`);
     at(frame);
     lastWasKey = false;
     await compare(`${what} (frame ${frame - start})`);
     await typeInAnimation(page, " "); // ends the pause, and is lost
+    await page.waitForFunction(() => document.getElementById("paused").hidden, { timeout: 10000 });
   };
   const key = async (devtools, word) => {
     at(await typeInAnimation(page, devtools));
@@ -147,11 +160,20 @@ async function keyboardSession(t, browser, { tapping = false } = {}) {
   await key("d", "d");
   await sleep(100);
   await hold("the animation with the panel again");
+  if (tapping) {
+    await key("t", "t");
+    await sleep(100);
+    await hold("the animation with a molecule marked");
+  }
   const waits = await page.evaluate(() => Module.waits);
   await key("Escape", "esc");
   await page.waitForFunction((w) => Module.waits > w, { timeout: 10000 }, waits);
   await compare("the menu after Esc");
   if (tapping) {
+    for (const k of ["ArrowRight", "ArrowRight", "ArrowRight"]) await typeAtRead(page, k);
+    await press(page, "Enter");
+    await page.waitForFunction(() => Module.ended === true, { timeout: 10000 }).catch(() => {});
+    await check(t, `${how}: Kraj tapped ends the program`, await page.evaluate(() => Module.ended === true));
     await page.close();
     return;
   }

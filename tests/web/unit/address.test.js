@@ -6,10 +6,24 @@ const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const address = require("../../../web/address.js");
 
-test("the run's parameters: the address's, else those a saved page carries", () => {
-  assert.equal(address.runParameters("?seed=7", "seed=9&keys=right").toString(), "seed=7");
-  assert.equal(address.runParameters("", "seed=9&keys=right").toString(), "seed=9&keys=right");
-  assert.equal(address.runParameters("", null).toString(), "");
+test("the run's parameters: the address's; a saved page's run whatever else the address has", () => {
+  const table = [
+    // [address, the run a saved page carries, the run's parameters]
+    ["?seed=7", null, "seed=7"],
+    ["", null, ""],
+    ["?fbclid=IwAR3x", null, "fbclid=IwAR3x"],
+    // a saved page: its run, and the address's parts it does not name
+    ["", "seed=9&keys=right", "seed=9&keys=right"],
+    ["?seed=7", "seed=9&keys=right", "seed=9&keys=right"],
+    ["?fbclid=IwAR3x&utm_source=classroom", "seed=9&keys=right",
+      "seed=9&keys=right&fbclid=IwAR3x&utm_source=classroom"],
+    ["?draw=canvas&lang=en", "seed=9&lang=sr&keys=right", "seed=9&lang=sr&keys=right&draw=canvas"],
+    // an address with keys of its own is a run of its own
+    ["?keys=left&seed=3", "seed=9&keys=right", "keys=left&seed=3"],
+    ["?keys=", "seed=9&keys=right", "keys="],
+  ];
+  for (const [search, carried, run] of table)
+    assert.equal(address.runParameters(search, carried).toString(), run, `${search}, ${carried}`);
 });
 
 test("the program's arguments: every parameter in order, then the browser's languages", () => {

@@ -6,25 +6,34 @@ const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const keys = require("../../../web/keys.js");
 
-test("where a key on the picture goes: the program, the browser or both", () => {
-  const table = [
-    [{ code: "ArrowDown" }, false, { program: true, browser: false }],
-    [{ code: "F5" }, false, { program: true, browser: false }],
-    [{ code: "F1" }, false, { program: true, browser: false }],
-    [{ code: "Backspace" }, false, { program: true, browser: false }],
-    [{ code: "Space" }, false, { program: true, browser: false }],
-    [{ code: "PageDown" }, false, { program: true, browser: false }],
-    [{ code: "Tab" }, false, { program: false, browser: true }],
-    [{ code: "Tab", shiftKey: true }, false, { program: false, browser: true }],
-    [{ code: "F11" }, false, { program: true, browser: true }],
-    [{ code: "KeyR", ctrlKey: true }, false, { program: true, browser: true }],
-    [{ code: "Enter", altKey: true }, false, { program: true, browser: true }],
-    [{ code: "KeyC", metaKey: true }, false, { program: true, browser: true }],
-    [{ code: "ArrowDown" }, true, { program: false, browser: true }],
-    [{ code: "KeyD" }, true, { program: false, browser: true }],
+test("a key on the picture is the program's or the browser's, never both", () => {
+  const program = [
+    { code: "ArrowDown" }, { code: "F1" }, { code: "F3" }, { code: "F6" }, { code: "F7" },
+    { code: "F12" }, { code: "Backspace" }, { code: "Space" }, { code: "PageDown" },
+    { code: "Enter", altKey: true }, { code: "F7", ctrlKey: true },
+    { code: "ArrowRight", ctrlKey: true }, { code: "F1", shiftKey: true },
+    { code: "KeyD", altKey: true }, { code: "Escape", ctrlKey: true },
+    { code: "ArrowLeft", ctrlKey: true, altKey: true },
   ];
-  for (const [e, ended, want] of table)
-    assert.deepEqual(keys.route(e, ended), want, JSON.stringify(e) + (ended ? ", ended" : ""));
+  const browser = [
+    { code: "Tab" }, { code: "Tab", shiftKey: true }, { code: "Tab", ctrlKey: true },
+    { code: "F5" }, { code: "F11" }, { code: "F5", ctrlKey: true },
+    { code: "KeyR", ctrlKey: true }, { code: "KeyL", ctrlKey: true },
+    { code: "KeyF", ctrlKey: true }, { code: "KeyD", ctrlKey: true },
+    { code: "KeyT", ctrlKey: true, shiftKey: true }, { code: "Digit1", ctrlKey: true },
+    { code: "PageUp", ctrlKey: true }, { code: "Equal", ctrlKey: true },
+    { code: "Minus", ctrlKey: true }, { code: "Digit0", ctrlKey: true },
+    { code: "ArrowLeft", altKey: true }, { code: "ArrowRight", altKey: true },
+    { code: "KeyR", metaKey: true }, { code: "BracketLeft", metaKey: true },
+    { code: "ArrowLeft", metaKey: true },
+    { code: "ControlLeft", ctrlKey: true }, { code: "AltLeft", altKey: true },
+    { code: "ShiftRight", shiftKey: true }, { code: "CapsLock" },
+  ];
+  for (const e of program) {
+    assert.equal(keys.programs(e, false), true, JSON.stringify(e));
+    assert.equal(keys.programs(e, true), false, JSON.stringify(e) + ", ended");
+  }
+  for (const e of browser) assert.equal(keys.programs(e, false), false, JSON.stringify(e));
 });
 
 test("a key's shift, lock and modifier state as the program's bits", () => {
