@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A film of the animation: the pictures of a seeded run at 100 molecules with the panel, one
-// every 20 ms (each becomes a frame of its own), written to a file, at 4:3 and as raw pictures.
-// Reported: the time of a frame and the bytes it adds to the film.
+// every 20 ms (each becomes a frame of its own), written to a file: a GIF at 4:3 and as raw
+// pictures, and the videos at 4:3. Reported: the time of a frame and the bytes it adds to the
+// film (a video's coder works on threads of its own besides: the time is the program's wait).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ std::vector<std::vector<std::uint8_t>> animation_pictures() {
     return pictures;
 }
 
-void film(benchmark::State& state, bool raw_pictures) {
+void film(benchmark::State& state, bool raw_pictures, const char* name) {
     const std::vector<std::vector<std::uint8_t>> pictures = animation_pictures();
     pc::rgb palette[16];
     for (int i = 0; i < 16; ++i)
@@ -50,7 +51,7 @@ void film(benchmark::State& state, bool raw_pictures) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string path = std::string(folder) + "/film.gif";
+    const std::string path = std::string(folder) + "/" + name;
     std::string error;
     if (!files::film_open(path, 0, raw_pictures, error)) {
         state.SkipWithError(error.c_str());
@@ -80,9 +81,13 @@ void film(benchmark::State& state, bool raw_pictures) {
     state.counters["bytes_per_frame"] =
         static_cast<double>(st.st_size) / static_cast<double>(shown);
 }
-void film_4x3(benchmark::State& state) { film(state, false); }
-void film_raw(benchmark::State& state) { film(state, true); }
+void film_4x3(benchmark::State& state) { film(state, false, "film.gif"); }
+void film_raw(benchmark::State& state) { film(state, true, "film.gif"); }
+void film_webm(benchmark::State& state) { film(state, false, "film.webm"); }
+void film_mp4(benchmark::State& state) { film(state, false, "film.mp4"); }
 BENCHMARK(film_4x3)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(film_raw)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(film_webm)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(film_mp4)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,7 +2,7 @@
 // Runs the benchmarks on the headless display, then prints each figure beside its floor or its
 // peer, from the same run: our balls against one memset of the bytes the frame writes and
 // against SDL2_gfx, the conversion against writing its output, whole frames by molecule count;
-// then a film's frames and the plot of a long run.
+// then a film's frames, as a GIF and as videos, and the plot of a long run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,6 +56,10 @@ void summary() {
                 "bytes raw\n",
                 measured_us("film_4x3"), counter("film_4x3/bytes_per_frame"),
                 measured_us("film_raw"), counter("film_raw/bytes_per_frame"));
+    std::printf("a video frame at 100 molecules, 4:3: %.0f us and %.0f bytes as WebM (VP9), "
+                "%.0f us and %.0f bytes as MP4 (H.264)\n",
+                measured_us("film_webm"), counter("film_webm/bytes_per_frame"),
+                measured_us("film_mp4"), counter("film_mp4/bytes_per_frame"));
     std::printf("the plot of 1000000 frames: %.2f us a frame, %.0f bytes kept of the run, an SVG "
                 "of %.0f bytes\n",
                 measured_us("plot_million") / 1e6, counter("plot_million/kept_bytes"),

@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Writes the copyright file of brownian (Debian's machine-readable format): the program's own
-# files under the MIT licence of LICENSE (Debian calls it Expat), and the two fonts built into it
-# with their licences as their Debian packages state them.
+# files under the MIT licence of LICENSE (Debian calls it Expat), the two fonts built into it
+# with their licences as their Debian packages state them, and the licences of the libraries the
+# binary is linked with (tests/install/package.sh holds the list to what the binary links).
 #
 #   copyright.sh LICENSE HERSHEY_COPYRIGHT CONSOLE_FONTS_COPYRIGHT.gz OUT
 #
@@ -61,6 +62,17 @@ Comment: brownian draws its texts with two fonts made into tables at build time 
  (/usr/share/hershey-fonts/futural.jhf of hershey-fonts-data) and the console glyphs from
  Terminus Font (/usr/share/consolefonts/Lat15-Terminus14.psf.gz of console-setup-linux).
  Their paragraphs below name the files they come from and their licences.
+ .
+ The binary is linked at run time with these libraries of Debian, each under the
+ licence its package's copyright file gives: SDL2 (libsdl2-2.0-0, Zlib), Xlib
+ (libx11-6, MIT/X11), libpng (libpng16-16, libpng), and, for the video films (loaded
+ when one is made), FFmpeg's libavcodec, libavformat and libavutil (libavcodec59, libavformat59,
+ libavutil57, LGPL-2.1+ and GPL-2+) with the VP9 coder libvpx (libvpx7,
+ BSD-3-Clause) and the H.264 coder x264 (libx264-164, GPL-2+). Debian builds
+ FFmpeg's libraries with their parts under the GNU General Public License, x264
+ among them, so as built they are GPL-2+, and the binary linked with them is
+ distributed under the terms of the GNU GPL version 2 or later (below); the
+ program's own files stay under the Expat licence, which allows that.
 
 Files: *
 Copyright: $own_copyright
@@ -78,5 +90,18 @@ Files: consolefonts/Lat15-Terminus14.psf.gz
 Copyright: $terminus_copyright
 License: OFL-1.1
 $terminus
+
+License: GPL-2+
+ This program is free software; you can redistribute it and/or modify it under
+ the terms of the GNU General Public License as published by the Free Software
+ Foundation; either version 2 of the License, or (at your option) any later
+ version.
+ .
+ This program is distributed in the hope that it will be useful, but WITHOUT ANY
+ WARRANTY; without even the implied warranty of MERCHANTABILITY or FITNESS FOR A
+ PARTICULAR PURPOSE. See the GNU General Public License for more details.
+ .
+ On Debian systems, the full text of the GNU General Public License version 2
+ can be found in the file /usr/share/common-licenses/GPL-2.
 EOF
 mv "$out.tmp" "$out"

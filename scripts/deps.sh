@@ -4,20 +4,22 @@
 # Runs apt-get (through sudo when not root) only when something is missing.
 set -euo pipefail
 
-# gettext: msgfmt checks the catalogues of po/ as the build turns them into the words' table.
-run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev hershey-fonts-data
-  console-setup-linux gzip gettext)
+# FFmpeg's libraries write the video films (--record FILE.webm, FILE.mp4); gettext: msgfmt checks
+# the catalogues of po/ as the build turns them into the words' table.
+run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev libavcodec-dev
+  libavformat-dev hershey-fonts-data console-setup-linux gzip gettext)
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file, which CPack runs on the binaries.
 package_pkgs=("${run_pkgs[@]}" dpkg-dev file)
 # The web page: Emscripten, and the native compiler for the tools the build runs (fontgen,
 # pogen).
 web_pkgs=(g++ cmake make hershey-fonts-data console-setup-linux gzip gettext emscripten)
-# giflib: the tests read the films back with a GIF reader not the program's own. The page's test
+# giflib: the tests read the films back with a GIF reader not the program's own, and the videos
+# with FFmpeg's own tools (ffmpeg: ffprobe). The page's test
 # drives Chromium and Firefox ESR with Node (puppeteer-core comes from the npm registry). The
 # install's test validates the software centres' entry (appstream) and loads the completion
 # (bash-completion); the plot is read as XML by Python and drawn by librsvg. The sources are held
 # to clang-format and clang-tidy.
-test_pkgs=("${package_pkgs[@]}" libgif-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
+test_pkgs=("${package_pkgs[@]}" libgif-dev ffmpeg libgtest-dev libgmock-dev libbenchmark-dev libsdl2-gfx-dev clang
   libclang-rt-14-dev xvfb xauth xdotool x11-utils mesa-utils openbox imagemagick time desktop-file-utils groff-base man-db
   lintian emscripten chromium firefox-esr nodejs appstream bash-completion
   librsvg2-bin python3 clang-format clang-tidy)

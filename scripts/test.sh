@@ -3,7 +3,8 @@
 # Installs what is missing, builds brownian with warnings as errors and runs every test: the unit
 # suites, end-to-end scripts and shortened long runs (plain and under AddressSanitizer +
 # UndefinedBehaviorSanitizer), the real window under Xvfb, the web page in headless Chromium, the
-# install into a DESTDIR and the Debian package, and the key-stream fuzzer for a minute.
+# video films in Chromium's and Firefox's players, the install into a DESTDIR and the Debian
+# package, and the key-stream fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -24,6 +25,8 @@ npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund >/dev/null
 node --test tests/web/unit/*.test.js
 bash scripts/web.sh
 node tests/web/page_test.js build/web/brownian.html build/dev/brownian build/web-test
+echo "== the video films in Chromium's and Firefox's <video>"
+node tests/web/video_test.js build/dev/brownian build/video-test
 
 echo "== the Debian package: built, its fields, files and dependencies, lintian"
 bash scripts/package.sh

@@ -112,6 +112,32 @@ class folder_fixture : public ::testing::Test {
     }
 };
 
+// A folder of its own, the adapter in the program's mode with its default colours, and screens of
+// colour indices to film (the films' and the videos' tests).
+class screen_fixture : public folder_fixture {
+  protected:
+    std::vector<pc::rgb> colours;
+    void SetUp() override {
+        folder_fixture::SetUp();
+        int driver = pc::VGA;
+        int mode = pc::VGAMED;
+        pc::initgraph(&driver, &mode, ".");
+        for (int i = 0; i < 16; ++i)
+            colours.push_back(pc::palette_rgb(i));
+    }
+    // A screen of colour `back` with a w x h block of `ink` at (x, y).
+    static std::vector<std::uint8_t> screen_with_block(int back, int ink, int x, int y, int w,
+                                                       int h) {
+        std::vector<std::uint8_t> s(static_cast<std::size_t>(pc::screen_w) * pc::screen_h,
+                                    static_cast<std::uint8_t>(back));
+        for (int dy = 0; dy < h; ++dy)
+            for (int dx = 0; dx < w; ++dx)
+                s[static_cast<std::size_t>(y + dy) * pc::screen_w + x + dx] =
+                    static_cast<std::uint8_t>(ink);
+        return s;
+    }
+};
+
 // The file that `option` of the outputs table ("--stats") names, at `path`, added to o.
 inline void name_file(host::options& o, std::string_view option, std::string path) {
     const std::span<const host::output_row> rows = host::output_rows();

@@ -25,26 +25,11 @@ using pictures::rgb_picture;
 
 constexpr std::size_t screen_size = static_cast<std::size_t>(pc::screen_w) * pc::screen_h;
 
-class film_test : public fixtures::folder_fixture {
+class film_test : public fixtures::screen_fixture {
   protected:
-    // The default colours of the adapter.
-    std::vector<pc::rgb> colours;
-    void SetUp() override {
-        folder_fixture::SetUp();
-        int driver = pc::VGA;
-        int mode = pc::VGAMED;
-        pc::initgraph(&driver, &mode, ".");
-        for (int i = 0; i < 16; ++i)
-            colours.push_back(pc::palette_rgb(i));
-    }
     // A screen of colour `back` with a block of `ink` at (x, y).
     static std::vector<std::uint8_t> screen(int back, int ink, int x, int y) {
-        std::vector<std::uint8_t> s(screen_size, static_cast<std::uint8_t>(back));
-        for (int dy = 0; dy < 10; ++dy)
-            for (int dx = 0; dx < 20; ++dx)
-                s[static_cast<std::size_t>(y + dy) * pc::screen_w + x + dx] =
-                    static_cast<std::uint8_t>(ink);
-        return s;
+        return screen_with_block(back, ink, x, y, 20, 10);
     }
     // The screen `s` as a viewer shows it in the colours `c`.
     static rgb_picture shown(const std::vector<std::uint8_t>& s, const std::vector<pc::rgb>& c) {

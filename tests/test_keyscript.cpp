@@ -14,6 +14,7 @@
 #include "host/runtime.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "state/texts.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST(keyscript_test, WordsBecomeBiosWords) {
         {"key 1c0d key 2004 key 0000 key FFFF", {0x1C0D, 0x2004, 0x0000, 0xFFFF}},
         {"seed 7 d", {0x2064}},
         {"fps 35 seed 7 d right seed 9 d", {0x2064, 0x4D00, 0x2064}},
+        {"lang en seed 7 fps 35 d", {0x2064}},
+        {"lang SR_cyrl d", {0x2064}},
         {"seed 7 look contrast d", {0x2064}},
         {"look default # the program's own\nd", {0x2064}},
     };
@@ -114,6 +117,12 @@ TEST(keyscript_test, FaultsNameTheWordAndItsLine) {
         {"fps 1001", 1, "1001"},
         {"fps 70 seed 1 fps 35", 1, "fps"},
         {"right\nfps 35", 2, "fps"}, // the pace is the whole run's
+        {"lang", 1, "lang"},
+        {"lang ja", 1, "ja"},
+        {"lang de-AT", 1, "de-AT"}, // a language of the build, exactly, as --lang takes it
+        {"lang \"en\"", 1, "en"},
+        {"lang en seed 1 lang de", 1, "lang"},
+        {"right lang en", 1, "lang"}, // the language is the whole run's
         {"look", 1, "look"},
         {"look bright", 1, "bright"},
         {"look \"contrast\"", 1, "contrast"},
@@ -191,11 +200,12 @@ TEST(keyscript_test, ARecordingReadsBackAsItWasTaken) {
             host::recording_seed(t.word);
         else
             host::recording_key(t.frames, t.word, t.kind == k::pause);
-    const std::string text = host::recording_script(7, 35, 1000000000);
+    const std::string text = host::recording_script(7, 35, "sr-Cyrl", 1000000000);
     std::string error;
     ASSERT_TRUE(host::use_script_text(text, "saved", error)) << error << "\n" << text;
     EXPECT_EQ(host::script_seed(), 7);
     EXPECT_EQ(host::script_fps(), 35);
+    EXPECT_EQ(host::script_language(), find_language("sr-Cyrl"));
     std::vector<host::script_step> steps;
     host::script_error e;
     ASSERT_TRUE(host::parse_script(text, steps, e)) << e.word << " " << e.what;
@@ -232,7 +242,7 @@ TEST(keyscript_test, ARecordingStopsAtTheLargestScript) {
     for (; keys < 3'000'000 && !host::recording_cut(); ++keys)
         host::recording_key(0, 0x0E08); // "backspace", longer than any word that types it
     EXPECT_TRUE(host::recording_cut());
-    const std::string text = host::recording_script(1, 70, 999999999L * 3);
+    const std::string text = host::recording_script(1, 70, "en", 999999999L * 3);
     EXPECT_LE(text.size(), std::size_t{16} << 20);
     EXPECT_GT(text.size(), (std::size_t{16} << 20) - 2048);
     std::vector<host::script_step> steps;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,7 +98,11 @@ TEST(outputs_test, EachRowIsInTheHelpTheCompletionAndTheManualPage) {
         EXPECT_NE(c.offered.find(std::string(" ") + r.option + " "), std::string::npos)
             << "the completion does not offer it";
         ASSERT_TRUE(c.does.contains(r.option)) << "the completion offers no names for it";
-        EXPECT_EQ(c.does.at(r.option), r.suffix ? std::string("_filedir ") + r.suffix : "_filedir");
+        // Endings of several kinds, "gif|webm|mp4", quoted from the shell.
+        const std::string suffix = !r.suffix                    ? ""
+                                   : std::strchr(r.suffix, '|') ? std::string(" '") + r.suffix + "'"
+                                                                : std::string(" ") + r.suffix;
+        EXPECT_EQ(c.does.at(r.option), "_filedir" + suffix);
         EXPECT_NE(options.find(".TP\n.BI " + in_page(r.option) + " \" FILE\"\n"), std::string::npos)
             << "the manual page's OPTIONS do not describe it";
         EXPECT_NE(synopsis.find(".RB [ " + in_page(r.option) + "\n.IR FILE ]\n"), std::string::npos)

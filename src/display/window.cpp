@@ -7,7 +7,8 @@
 // Two ways to the screen: without a GPU the program's own (window_own.cpp), with one SDL's
 // accelerated renderer (window_rendered.cpp), and where its GL turns out to be drawn by the CPU
 // the first way after all (window_gpu.cpp). A renderer the user names (SDL_RENDER_DRIVER) is the
-// one used. The X server's faults are window_x11.cpp's, the keys window_keys.cpp's.
+// one used. The X server's faults and the window's close on X11 are window_x11.cpp's, the keys
+// window_keys.cpp's.
 #include <SDL.h>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ constexpr int shown_w = 640;
 constexpr int shown_h = 480;
 
 void close_window() {
-    if (win.x.server_gone) return;
+    if (win.x.server_gone || close_x_window()) return;
     close_rendered();
     close_own();
     if (win.window) SDL_DestroyWindow(win.window);

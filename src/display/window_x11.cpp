@@ -55,6 +55,7 @@ void watch_x_window(bool x11_driver) {
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
     if (SDL_GetWindowWMInfo(win.window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
+        win.x.display = wm.info.x11.display;
         win.x.window = wm.info.x11.window;
         win.x.fd.store(ConnectionNumber(wm.info.x11.display));
     }
@@ -67,6 +68,19 @@ void x_event(const SDL_SysWMmsg* m) {
     const XEvent& x = m->msg.x11.event;
     if (x.type == DestroyNotify && win.x.window != 0 && x.xdestroywindow.window == win.x.window)
         win.x.window_destroyed = true;
+}
+
+// SDL's own close of an X window hides it first and then waits for the X server to say it is
+// hidden, and asks whether it is shown with a request whose answer it reads even when the request
+// failed: for a window another client has destroyed, that wait may never end. The program is
+// ending, and its connection's end frees whatever SDL still holds on the server.
+bool close_x_window() {
+    if (!win.x.display || win.x.window == 0) return false;
+    if (!win.x.window_destroyed && !win.x.dropped.load()) {
+        XDestroyWindow(win.x.display, win.x.window);
+        XSync(win.x.display, False);
+    }
+    return true;
 }
 
 void drop_x() {

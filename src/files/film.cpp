@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "files/aspect.h"
 #include "files/gif.h"
 #include "files/output.h"
+#include "files/video.h"
 
 namespace files {
 
@@ -50,12 +52,16 @@ struct picture {
     std::array<bool, screen_h> differs{};
 };
 
+enum class coding { gif, webm, mp4 };
+
 struct film_state {
     output out;
     bool open = false;
+    coding as = coding::gif;
     bool raw = false; // the page's rows as they are, not at 4:3
     int max_frames = 0;
-    int frames = 0; // frames written
+    int frames = 0;               // frames written
+    std::uint64_t written_cs = 0; // how long they last
     // The picture waiting to learn how long it lasts, and the one before it, whose time is
     // known but which stays unwritten until the waiting one has lasted 2/100 s: the last picture
     // of a film may have to take time from it, or its place.
@@ -72,6 +78,28 @@ struct film_state {
     std::vector<const std::uint8_t*> rows; // the frame's rows, each one of those
 };
 film_state film;
+
+// How a film of this name is coded: by its name's ending, or false for an ending no film has.
+bool coding_of(const std::string& path, coding& as) {
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    std::string ending = dot == std::string::npos || dot == 0 ? "" : base.substr(dot + 1);
+    for (char& c : ending)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (ending.empty() || ending == "gif") {
+        as = coding::gif;
+    } else if (ending == "webm") {
+        as = coding::webm;
+    } else if (ending == "mp4") {
+        as = coding::mp4;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+video_kind video_of(coding as) { return as == coding::webm ? video_kind::webm : video_kind::mp4; }
 
 int film_h() { return film.raw ? screen_h : shown_h; }
 int page_row(int y) { return display::page_row(y, shown_h); }
@@ -207,11 +235,44 @@ void show_on_canvas(const picture& p) {
     film.canvas_shown = p.shown;
 }
 
-// Picture p as the next frame, lasting delay_cs (more frames of one unchanged pixel hold it
-// when that is longer than a frame can last); the film's last frame comes with its length.
-// False on a fault, said and the film given up.
+// The line of a video given up before any of it reached its file: a file of that name stays as
+// it was.
+std::string video_lost(const std::string& why) {
+    std::string said = "writing " + film.out.name + ": " + why + "; the film was not written";
+    if (output_replaces(film.out) && film.out.existed)
+        said += "; " + film.out.name + " kept as it was";
+    return said;
+}
+
+// A video given up on a fault of its coder or its scratch file.
+void give_up_video(const std::string& why) {
+    lost(video_lost(why));
+    video_drop();
+    output_abandon(film.out);
+    film.open = false;
+}
+
+// Picture p as the video's next frame, from the end of the one before, lasting delay_cs.
+bool put_video(const picture& p, std::uint64_t delay_cs) {
+    film.rows.clear();
+    for (int y = 0; y < film_h(); ++y)
+        film.rows.push_back(p.pixels.data() + static_cast<std::size_t>(row_of(y)) * screen_w);
+    std::string why;
+    if (!video_frame(film.rows.data(), p.shown, film.written_cs, delay_cs, why)) {
+        give_up_video(why);
+        return false;
+    }
+    film.written_cs += delay_cs;
+    ++film.frames;
+    return true;
+}
+
+// Picture p as the next frame, lasting delay_cs (in a GIF, more frames of one unchanged pixel
+// hold it when that is longer than a frame can last); the film's last frame comes with its
+// length. False on a fault, said and the film given up.
 bool put_picture(const picture& p, std::uint64_t delay_cs,
                  std::optional<std::uint64_t> length_ms = std::nullopt) {
+    if (film.as != coding::gif) return put_video(p, delay_cs);
     if (film.frames == 0) {
         gif_header(screen_w, film_h(), p.shown, film.bytes);
         film.table = p.shown;
@@ -252,12 +313,25 @@ bool put_picture(const picture& p, std::uint64_t delay_cs,
 void close_film() {
     film.open = false;
     if (film.frames == 0) {
+        if (film.as != coding::gif) video_drop();
         output_abandon(film.out);
+        return;
+    }
+    std::string why;
+    if (film.as != coding::gif) {
+        if (!video_end(film.out, why)) {
+            // A fault of the film's own output came while the video was copied into it.
+            lost(film.out.error != 0
+                     ? output_fault(film.out, film.out.error) + output_given_up(film.out, "film")
+                     : video_lost(why));
+            output_abandon(film.out);
+        } else if (!output_finish(film.out, why)) {
+            lost(why);
+        }
         return;
     }
     gif_bytes trailer;
     gif_trailer(trailer);
-    std::string why;
     if (!output_write(film.out, trailer.data(), trailer.size())) {
         why = output_fault(film.out, film.out.error) + output_given_up(film.out, "film");
         output_abandon(film.out);
@@ -288,15 +362,47 @@ void keep(picture& p, const std::uint8_t* pixels, const pc::rgb* palette) {
 
 } // namespace
 
+bool film_check(const std::string& path, std::string& error) {
+    coding as = coding::gif;
+    if (!coding_of(path, as)) {
+        error = escaped(path) +
+                ": a film's name ends in .gif, .webm or .mp4 (or has no ending, for a GIF)";
+        return false;
+    }
+    if (as == coding::gif || video_available(video_of(as), error)) return true;
+    error = escaped(path) + ": " + error;
+    return false;
+}
+
 bool film_open(const std::string& path, int max_frames, bool raw_pictures, std::string& error) {
     film.out = output{};
     film.open = false;
     film.has_waiting = film.has_ready = false;
     film.frames = 0;
+    film.written_cs = 0;
     film.bytes.clear();
-    if (!output_open(film.out, path, error)) return false;
-    film.open = true;
     film.raw = raw_pictures;
+    if (!coding_of(path, film.as)) film.as = coding::gif;
+    if (!output_open(film.out, path, error)) return false;
+    if (film.as != coding::gif) {
+        // The scratch file beside the film, on the disk the film will be on; a film for a pipe
+        // or a terminal has it in TMPDIR.
+        std::string folder = film.out.target;
+        const std::size_t slash = folder.rfind('/');
+        if (folder.empty()) {
+            const char* tmp = std::getenv("TMPDIR");
+            folder = tmp && *tmp ? tmp : "/tmp";
+        } else {
+            folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+        }
+        std::string why;
+        if (!video_begin(video_of(film.as), screen_w, film_h(), folder, why)) {
+            error = "cannot write " + film.out.name + ": " + why;
+            output_abandon(film.out);
+            return false;
+        }
+    }
+    film.open = true;
     film.max_frames = max_frames;
     film.canvas.assign(screen_size, 0);
     return true;

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// --record: a film of everything the screen shows, as an animated GIF that loops, 640 x 480 as
-// the monitor showed the screen (aspect.h) or, for raw pictures, the 640 x 350 page. One GIF
-// frame for each picture the screen shows, lasting until the next one, in hundredths of a second
-// (the GIF's unit) rounded so that the film's total time stays true. No frame lasts less than
+// --record: a film of everything the screen shows, as an animated GIF that loops or, where the
+// name ends in .webm or .mp4, as a video (video.h), 640 x 480 as the monitor showed the screen
+// (aspect.h) or, for raw pictures, the 640 x 350 page. One frame for each picture the screen
+// shows, lasting until the next one, in hundredths of a second (the GIF's unit) rounded so that
+// the film's total time stays true. No frame lasts less than
 // 2/100 s, which browsers would show for longer: a picture that follows sooner takes the place
 // of the one before, for the time of both, and a last picture shown more briefly takes the time
 // it lacks from the one before. Each frame holds the box of what changed since the one before,
 // the pixels that did not change left transparent; the palette is the colour table. A comment
 // before the last frame says how long the screen was filmed. The file's parts and their coding
-// are gif.h's.
+// are gif.h's. A video has the same frames at the same times, each the whole picture (a GIF's
+// frame longer than 655.35 s, the most one can last, is a video's one frame).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,11 @@
 #include "pc/graphics.h"
 
 namespace files {
+
+// The start's check of --record FILE: true for a name that ends in .gif (or has no ending at
+// all: a GIF), .webm or .mp4, in capitals or not, whose coder this build has; false with one
+// line in `error`.
+bool film_check(const std::string& path, std::string& error);
 
 // start() (its outputs table), once every check of the run has passed and the display is open:
 // creates the file at path (replacing one there) for a film of at most max_frames frames (0: no

@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "pc/graphics.h"
 #include "pc/keymap.h"
+#include "state/texts.h"
 
 namespace host {
 
@@ -177,14 +178,16 @@ constexpr std::uint32_t number(std::uint32_t s) {
 }
 } // namespace step
 
-// A script as it is run: its text and its steps, the run's seed (-1 without one), its pace
-// (-1 without one) and its look (empty without one), the words before its first step.
+// A script as it is run: its text and its steps, the run's seed (-1 without one), its pace (-1
+// without one), its look (empty without one) and its language (state/texts.h, -1 without one),
+// the words before its first step.
 struct compiled {
     std::string text;
     std::vector<std::uint32_t> steps;
     int seed = -1;
     std::string look;
     int fps = -1;
+    int lang = -1;
 };
 
 // The quoted text or file name that begins at `at` in the script's text: a quoted one (after its
@@ -207,6 +210,7 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
     out.seed = -1;
     out.look.clear();
     out.fps = -1;
+    out.lang = -1;
     // Each step takes a word of at least one byte and a separator, or a quoted text.
     out.steps.reserve(full.size() / 2 + 1);
     std::string_view text = full;
@@ -231,6 +235,27 @@ bool compile(std::string_view full, compiled& out, script_error& error) {
                 }
             }
             if (!t.text.empty()) out.steps.push_back(step::text | offset(t.text));
+            continue;
+        }
+        if (t.text == "lang") {
+            // The run's language, once, before the first step, as --lang names it.
+            if (!out.steps.empty() || out.lang >= 0) {
+                error = {t.line, std::string(t.text),
+                         "must come once, before the script's first key"};
+                return false;
+            }
+            words::word arg;
+            const words::result got_arg = in.next(arg, error);
+            if (got_arg == words::fault) return false;
+            const int language =
+                got_arg == words::got && !arg.quoted ? find_language(arg.text) : -1;
+            if (language < 0) {
+                if (got_arg == words::none) arg = t;
+                error = {arg.line, std::string(arg.text),
+                         "is not a language of this program (" + language_codes() + ")"};
+                return false;
+            }
+            out.lang = language;
             continue;
         }
         if (t.text == "look") {
@@ -488,6 +513,8 @@ void take_script_pace(options& opts) {
     if (!opts.fps_named && script.script.fps >= 0) opts.frames_per_s = script.script.fps;
 }
 
+int script_language() { return script.script.lang; }
+
 int script_pass_seed() {
     int seed = std::exchange(script.next_seed, -1);
     const std::vector<std::uint32_t>& steps = script.script.steps;
@@ -581,8 +608,8 @@ recording_state recording;
 
 // At most this many characters in one quoted text, so that the lines stay readable.
 constexpr std::size_t typed_per_line = 64;
-// Room kept for the script's first two lines and its last wait: the recording stops before the
-// largest script leaves less.
+// Room kept for the script's first lines (its comment, seed, pace and language) and its last wait:
+// the recording stops before the largest script leaves less.
 constexpr std::size_t ending_room = 1024;
 
 // The character whose key in a quoted text is `word`; 0 where none is ('"' ends the text).
@@ -668,10 +695,10 @@ void recording_seed(int seed) {
     recording.text += line;
 }
 
-std::string recording_script(int seed, int fps, long frames, bool contrast) {
+std::string recording_script(int seed, int fps, const char* lang, long frames, bool contrast) {
     std::string text = "# brownian: the keys of a run; brownian --keys FILE repeats it\nseed " +
-                       std::to_string(seed) + "\nfps " + std::to_string(fps) + "\n" +
-                       (contrast ? "look contrast\n" : "") + recording.text;
+                       std::to_string(seed) + "\nfps " + std::to_string(fps) + "\nlang " + lang +
+                       "\n" + (contrast ? "look contrast\n" : "") + recording.text;
     if (!recording.typing.empty()) text += typed_line(recording.typing);
     // A recording cut short ends where it was cut: the frames after it are not its.
     if (recording.cut)

@@ -23,6 +23,10 @@
 //                                                       clock's was when it was recorded
 //   fps N                                               before the first key: the run's pace,
 //                                                       as --fps gives it (--fps overrides it)
+//   lang LANG                                           before the first key: the run's
+//                                                       language, as --lang gives it (--lang
+//                                                       overrides it; without either, the
+//                                                       desktop's: language.h)
 //   look default|contrast                               before the first key: the run's colours,
 //                                                       as --look gives them (--look overrides it)
 #pragma once
@@ -88,6 +92,9 @@ const std::string& script_look();
 int script_fps();
 // main, once the script is loaded: the script's pace becomes the run's, unless --fps names one.
 void take_script_pace(options& opts);
+// The run's language word of the loaded script (lang LANG), a language of state/texts.h; -1
+// without one.
+int script_language();
 // The runtime, when a pass of the menu begins and takes its seed: the seed word the script met
 // since the last pass, or the one it stands at; -1 without one.
 int script_pass_seed();
@@ -105,10 +112,11 @@ void recording_start();
 void recording_key(long frames, std::uint16_t word, bool pause = false);
 // A pass of the menu began with this seed, other than the run's: a seed word here.
 void recording_seed(int seed);
-// The recording as a key script: a comment, the run's seed and pace words (and its look word in
-// the high-contrast look), the keys (and each later pass's seed), and a last wait for the
-// `frames` since the last key.
-std::string recording_script(int seed, int fps, long frames, bool contrast = false);
+// The recording as a key script: a comment, the run's seed, pace and language (`lang`, a code of
+// state/texts.h) words (and its look word in the high-contrast look), the keys (and each later
+// pass's seed), and a last wait for the `frames` since the last key.
+std::string recording_script(int seed, int fps, const char* lang, long frames,
+                             bool contrast = false);
 // Whether the recording reached the largest script and left keys out.
 bool recording_cut();
 // The words of a wait of `frames` frames, split below the largest a script takes, each with a

@@ -11,6 +11,7 @@
 
 #include "host/check_language.h"
 #include "host/keyscript.h"
+#include "host/language.h"
 #include "host/options.h"
 #include "host/outputs.h"
 #include "host/runtime.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     }
     host::options opts = r.opts;
     host::take_script_pace(opts);
+    host::choose_language(opts);
     use_language(find_language(opts.lang));
     host::start(opts);
     program_main();

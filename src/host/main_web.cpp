@@ -304,7 +304,16 @@ int main(int argc, char** argv) {
         brownian_refuse(error.c_str());
         return 2;
     }
-    opts.lang = language_code(language);
+    // A saved run's script names the language it was shown in: the run's, where the address
+    // names none and no catalogue was dropped on the page.
+    int shown = language;
+    if (argument(argc, argv, "lang").empty() && !dropped.read && host::script_language() >= 0) {
+        shown = host::script_language();
+        use_language(shown);
+        brownian_use_language(language_code(shown), "", page_words().c_str(),
+                              language_list().c_str());
+    }
+    opts.lang = language_code(shown);
     host::start_display(display::web, opts);
     brownian_look((opts.look.empty() ? host::script_look() : opts.look) == "contrast");
     on_quit(brownian_end);

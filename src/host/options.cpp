@@ -55,14 +55,14 @@ std::size_t shown_width(std::string_view s) {
 }
 
 // --lang's lines: every language the build has, its code and its name in its own words, the
-// program's own marked as the default.
+// program's own marked, then where the language comes from without --lang.
 std::string lang_help() {
     const std::string indent(help_column, ' ');
     std::string out = "  --lang LANG         the screens' and the files' words in LANG:";
     std::size_t column = shown_width(out);
     for (int i = 0; i < language_count(); ++i) {
         std::string item = std::string(" ") + language_code(i) + " " + language_name(i);
-        if (i == program_language()) item += " (the default)";
+        if (i == program_language()) item += " (the program's own)";
         item += i + 1 < language_count() ? "," : "";
         if (column + shown_width(item) > 78) {
             out += "\n" + indent;
@@ -72,15 +72,9 @@ std::string lang_help() {
         out += item;
         column += shown_width(item);
     }
-    return out + "\n";
-}
-
-// The codes of the languages, for --lang's message.
-std::string lang_codes() {
-    std::string out;
-    for (int i = 0; i < language_count(); ++i)
-        out += std::string(i ? ", " : "") + language_code(i);
-    return out;
+    return out + "\n" + indent + "(without it, a key script's lang word, else the desktop's:\n" +
+           indent + "LANGUAGE, LC_ALL, LC_MESSAGES, LANG as gettext reads them; sr\n" + indent +
+           "for C, POSIX or none, en for a language this build lacks)\n";
 }
 
 std::string help_text(std::span<const output_row> rows) {
@@ -231,8 +225,10 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
         } else if (lang) {
             const int language = find_language(value);
             if (language < 0)
-                return fail("bad value " + quoted(value) + " for --lang (" + lang_codes() + ")");
+                return fail("bad value " + quoted(value) + " for --lang (" + language_codes() +
+                            ")");
             r.opts.lang = language_code(language);
+            r.opts.lang_named = true;
         } else if (word) {
             if (value != word->words[0] && value != word->words[1])
                 return fail("bad value " + quoted(value) + " for " + word->name + " (" +
@@ -257,6 +253,13 @@ parse_result parse_options(const std::vector<std::string>& argv, std::span<const
     if (!r.opts.check_language.empty() && others > 0)
         return fail("option '--check-language' takes no other option");
     return r;
+}
+
+std::string language_codes() {
+    std::string out;
+    for (int i = 0; i < language_count(); ++i)
+        out += std::string(i ? ", " : "") + language_code(i);
+    return out;
 }
 
 } // namespace host

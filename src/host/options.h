@@ -22,7 +22,10 @@ struct options {
     bool fullscreen = false;
     int record_frames = 0;     // 1..9999999 frames at most in the film; 0: no bound
     bool raw_pictures = false; // films and F12 screenshots of the 640 x 350 page, not at 4:3
-    std::string lang = "sr"; // the words' language, a code of state/texts.h; "sr" the program's own
+    // The words' language, a code of state/texts.h: --lang's, else "sr", the program's own, until
+    // main chooses one (language.h).
+    std::string lang = "sr";
+    bool lang_named = false; // --lang was given: neither a key script's nor the desktop's counts
     // The colours: "default" (the program's own) or "contrast" (every text at least 4.5:1);
     // empty: the key script's look word, else the default.
     std::string look;
@@ -60,5 +63,8 @@ parse_result parse_options(int argc, const char* const* argv,
 // outside whole): a value that holds a NUL byte is a bad value, never taken up to it.
 parse_result parse_options(const std::vector<std::string>& args,
                            std::span<const output_row> rows = {});
+
+// The codes of the languages the build has, for a message naming them: "sr, de, el, ...".
+std::string language_codes();
 
 } // namespace host

@@ -18,14 +18,17 @@ namespace {
 
 // A headless run's clock moves only as the pace sleeps: at --fps 0 a film's frames would all be
 // at one time, and each would take the place of the one before.
-bool film_needs_a_pace(const options& opts, std::string& error) {
-    if (!opts.headless || opts.frames_per_s != 0) return true;
-    // The pace may be the key script's own (its `fps 0`), which only --fps N overrides.
-    error = opts.fps_named ? "a headless film needs a pace, and --fps 0 has none (leave --fps out "
-                             "for 70 frames a second)"
-                           : "a headless film needs a pace, and the key script's fps 0 has none "
-                             "(--fps 70 gives it one)";
-    return false;
+// The film's name says how it is coded (and this build must have the coder).
+bool check_film(const options& opts, std::string& error) {
+    if (opts.headless && opts.frames_per_s == 0) {
+        // The pace may be the key script's own (its `fps 0`), which only --fps N overrides.
+        error = opts.fps_named ? "a headless film needs a pace, and --fps 0 has none (leave --fps "
+                                 "out for 70 frames a second)"
+                               : "a headless film needs a pace, and the key script's fps 0 has "
+                                 "none (--fps 70 gives it one)";
+        return false;
+    }
+    return files::film_check(opts.output_path("--record"), error);
 }
 
 bool open_film(const options& o, const std::string& path, std::string& error) {
@@ -55,9 +58,10 @@ bool open_text(const options&, const std::string& p, std::string& e) {
 constexpr output_row rows[] = {
     {
         .option = "--record",
-        .help = "film everything the screen shows as an animated GIF",
-        .suffix = "gif",
-        .check = film_needs_a_pace,
+        .help = "film everything the screen shows as an animated GIF, or as a video\n"
+                "where FILE ends in .webm (VP9) or .mp4 (H.264)",
+        .suffix = "gif|webm|mp4",
+        .check = check_film,
         .open = open_film,
         .filming = files::filming,
         .picture = files::film_frame,

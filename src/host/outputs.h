@@ -25,7 +25,8 @@ struct output_row {
     const char* option = nullptr; // "--stats"; its value is the file's path, "-" standard output
     // Its words in --help after "--stats FILE", '\n' between lines.
     const char* help = nullptr;
-    // The names the completion offers: files ending in this ("csv"), or null for every file.
+    // The names the completion offers: files ending in this ("csv") or in one of these
+    // ("gif|webm|mp4"), or null for every file.
     const char* suffix = nullptr;
     // A check of the other options this file needs, before any file is touched: false with one
     // line in `error`. Null for none beyond the path's, which every file has.

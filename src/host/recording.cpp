@@ -9,6 +9,7 @@
 
 #include "host/keyscript.h"
 #include "private/runtime.h"
+#include "state/texts.h"
 
 namespace host {
 
@@ -135,7 +136,10 @@ std::string kept_run(std::uint64_t& end_ms) {
     replay_clock r = replay;
     replay_frames(r, frames - record.frames, r.asked == pc::look_kind::read);
     end_ms = r.now_ms;
-    return recording_script(seed, frames_per_s_now(), frames, contrast_now());
+    // The words' language is the run's (main's choice, or the page's).
+    const int language = current_language() >= 0 ? current_language() : program_language();
+    return recording_script(seed, frames_per_s_now(), language_code(language), frames,
+                            contrast_now());
 }
 
 } // namespace host

@@ -18,38 +18,7 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 . "$here/xsession.sh"
 start_x
 
-# in_area X1,Y1,X2,Y2: that rectangle of the screen as pixels of the root window.
-in_area() {
-  local l t w h x1 y1 x2 y2
-  IFS=, read -r l t w h <<<"$area"
-  IFS=, read -r x1 y1 x2 y2 <<<"$1"
-  echo "$((l + x1 * w / 640)),$((t + y1 * h / 350)),$((l + (x2 + 1) * w / 640 - 1)),$((t + (y2 + 1) * h / 350 - 1))"
-}
-
-# The screens: name, the keys that open it from the start, and probes that show it is up.
-screens=(
-  "menu||2,340=5555FF 162,340=AAAAAA"
-  "about box|Return|180,105=AAAAAA 316,191=5555FF"
-  "settings dialog|Right Return|105,55=AAAAAA 262,101=5555FF"
-  "entry field|Right Return Return|235,260=000000 239,258=FFFF55"
-  "Los unos|Right Return Return Return|286,267=000000 --has @250,251,289,269=FFFF55"
-  "animation|Right Right Return|12,300=AAAAAA 322,340=5555FF"
-)
-# open_screen ENTRY: starts the program and brings it to that screen.
-open_screen() {
-  local name keys probes
-  IFS='|' read -r name keys probes <<<"$1"
-  start --seed 1
-  # shellcheck disable=SC2086
-  [ -n "$keys" ] && xdotool key --delay 50 $keys
-  local words=() w
-  for w in $probes; do
-    case "$w" in @*) w=${w#@} && words+=("$(in_area "${w%=*}")=${w#*=}") ;; *) words+=("$w") ;; esac
-  done
-  expect "$(echo "$name" | tr ' ' _)" --area "$area" "${words[@]}"
-}
-
-for entry in "${screens[@]}"; do
+for entry in "${window_screens[@]}"; do
   name=${entry%%|*}
   open_screen "$entry"
   "$xclose" "$wid"
@@ -135,7 +104,7 @@ kill -TERM "$brownian_pid"
 ended "SIGTERM after the measurements" 1
 
 # The X server goes away under a program that waits for a key, and under one that animates.
-for entry in "${screens[0]}" "${screens[5]}"; do
+for entry in "${window_screens[0]}" "${window_screens[5]}"; do
   name=${entry%%|*}
   open_screen "$entry"
   stop_x

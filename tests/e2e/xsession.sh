@@ -8,6 +8,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 command -v import >/dev/null || { echo "no import: install imagemagick to take the screen"; exit 1; }
+command -v xwininfo >/dev/null || { echo "no xwininfo: install x11-utils"; exit 1; }
 
 xvfb_pid='' brownian_pid='' fail=0
 finish() {
@@ -47,9 +48,20 @@ start() {
   timeout 10 xdotool windowfocus --sync "$wid"
   locate
 }
+# locate: the window's place on the root window, from xwininfo, which counts a window manager's
+# frame (xdotool's geometry is off by the frame's title there), once it has stopped moving.
 locate() {
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  area="$X,$Y,$WIDTH,$HEIGHT"
+  local was='' now=''
+  for _ in $(seq 20); do
+    now=$(xwininfo -id "$wid" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
+      /Absolute upper-left Y/ { y = $NF } /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+      END { print x "," y "," w "," h }')
+    [ "$now" = "$was" ] && break
+    was=$now
+    sleep 0.05
+  done
+  area=$now
+  IFS=, read -r X Y WIDTH HEIGHT <<<"$area"
 }
 # expect NAME PROBE...: within five seconds the root window shows what the probes say; names
 # the failing screenshot otherwise.
@@ -77,4 +89,38 @@ ended() {
   if [ "$want" -ne 0 ] && [ "$(wc -l <stderr.txt)" -ne 1 ]; then
     echo "$name: wanted one line on standard error, got:"; cat stderr.txt; fail=1
   fi
+}
+
+# in_area X1,Y1,X2,Y2: that rectangle of the screen as pixels of the root window.
+in_area() {
+  local l t w h x1 y1 x2 y2
+  IFS=, read -r l t w h <<<"$area"
+  IFS=, read -r x1 y1 x2 y2 <<<"$1"
+  echo "$((l + x1 * w / 640)),$((t + y1 * h / 350)),$((l + (x2 + 1) * w / 640 - 1)),$((t + (y2 + 1) * h / 350 - 1))"
+}
+
+# The screens the program waits on: name, the keys that open it from the start, and probes that
+# show it is up (@X1,Y1,X2,Y2 a rectangle of the screen, for --has).
+window_screens=(
+  "menu||2,340=5555FF 162,340=AAAAAA"
+  "about box|Return|180,105=AAAAAA 316,191=5555FF"
+  "settings dialog|Right Return|105,55=AAAAAA 262,101=5555FF"
+  "entry field|Right Return Return|235,260=000000 239,258=FFFF55"
+  "Los unos|Right Return Return Return|286,267=000000 --has @250,251,289,269=FFFF55"
+  "animation|Right Right Return|12,300=AAAAAA 322,340=5555FF"
+)
+# open_screen ENTRY [ARGS...]: starts the program (--seed 1, then ARGS) and brings it to the
+# screen of that entry of window_screens.
+open_screen() {
+  local name keys probes
+  IFS='|' read -r name keys probes <<<"$1"
+  shift
+  start --seed 1 "$@"
+  # shellcheck disable=SC2086
+  [ -n "$keys" ] && xdotool key --delay 50 $keys
+  local words=() w
+  for w in $probes; do
+    case "$w" in @*) w=${w#@} && words+=("$(in_area "${w%=*}")=${w#*=}") ;; *) words+=("$w") ;; esac
+  done
+  expect "$(echo "$name" | tr ' ' _)" --area "$area" "${words[@]}"
 }

@@ -28,7 +28,8 @@ e_languages=$(tr ' ' '\n' <<<"$languages" | grep '^e' | tr '\n' ' ' | sed 's/ $/
 
 # Each case: the words typed after `brownian`, the last one being completed ("_" for a new,
 # empty word after a space), then what the completion must offer, sorted, after a '|'.
-touch files/run.keys files/film.gif files/stats.csv files/plot.svg files/de.po
+touch files/run.keys files/film.gif files/film.webm files/film.mp4 files/stats.csv files/plot.svg \
+  files/de.po
 while IFS='|' read -r typed wanted; do
   read -ra words <<<"$typed"
   [ "${words[-1]}" = _ ] && words[-1]=""
@@ -54,10 +55,10 @@ done <<CASES
 --lang e|$e_languages
 --check-language _|de.po sub
 --plot _|plot.svg sub
---record _|film.gif sub
+--record _|film.gif film.mp4 film.webm sub
 --stats _|stats.csv sub
 --trace=|stats.csv sub
---keys _|de.po film.gif plot.svg run.keys stats.csv sub
+--keys _|de.po film.gif film.mp4 film.webm plot.svg run.keys stats.csv sub
 --seed _|
 --headless _|
 CASES

@@ -62,6 +62,7 @@ while read -r word; do
     seed) script="seed 7" ;;
     look) script="look contrast" ;;
     fps) script="fps 35" ;;
+    lang) script="lang en" ;;
     *) script=$word ;;
   esac
   printf '%s\n' "$script" >word.keys

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian package that scripts/package.sh built: its control fields, its files (the web page
 # among them), its dependencies (every library the binary links or loads, by the package that
-# holds it), its binary drawing what the build's own draws, its README's links, its web page
+# holds it, and named with its licence in the copyright file), its binary drawing what the build's own draws, its README's links, its web page
 # started from where it is installed, and lintian's verdict (errors fail; every tag is printed).
 #
 #   package.sh BUILD_DIR WORKDIR
@@ -50,20 +50,34 @@ depends=$(sed -n 's/^Depends: //p' fields.txt)
 echo "Depends: $depends"
 sonames=$({ readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'
   grep -aoE 'lib[A-Za-z0-9_+-]+(-[0-9.]+)?\.so\.[0-9]+' "$binary"; } | sort -u)
-for soname in $sonames; do
-  path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
-  [ -n "$path" ] || { say "$soname is not installed on this machine"; continue; }
+# The package that holds the library of a soname, empty where none does.
+owner_of() {
+  local path real
+  path=$(ldconfig -p | awk -v s="$1" '$1 == s { print $NF; exit }')
+  [ -n "$path" ] || return 0
   # The package names the path it ships, which with /usr merged may lack or have /usr.
   real=$(readlink -f "$path")
-  owner=$(dpkg -S "$path" "${path#/usr}" "/usr${path#/usr}" "$real" "${real#/usr}" 2>/dev/null |
-    head -1 | sed 's/:.*//')
-  [ -n "$owner" ] || { say "no package holds $path"; continue; }
+  dpkg -S "$path" "${path#/usr}" "/usr${path#/usr}" "$real" "${real#/usr}" 2>/dev/null |
+    head -1 | sed 's/:.*//'
+}
+for soname in $sonames; do
+  owner=$(owner_of "$soname")
+  [ -n "$owner" ] || { say "no package on this machine holds $soname"; continue; }
   [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] ||
     say "$soname is in $owner, which Depends lacks"
 done
-for wanted in libsdl2-2.0-0 libx11-6 libpng16-16 libc6 libstdc++6; do
+for wanted in libsdl2-2.0-0 libx11-6 libpng16-16 libavcodec59 libavformat59 libc6 libstdc++6; do
   [[ ", $depends," == *", $wanted "* || ", $depends," == *", $wanted,"* ]] ||
     say "Depends lacks $wanted"
+done
+# The copyright file names the package of every library the binary links or loads (FFmpeg's,
+# for a video film), beside the C and C++ libraries and the compiler's.
+copyright=root/usr/share/doc/brownian/copyright
+for soname in $sonames; do
+  case $soname in libc.so.* | libm.so.* | libstdc++.so.* | libgcc_s.so.*) continue ;; esac
+  owner=$(owner_of "$soname")
+  [ -n "$owner" ] && grep -qw -- "$owner" "$copyright" ||
+    say "the copyright file does not name the package of $soname (${owner:-none})"
 done
 [ -z "$(readelf -S "$binary" | grep -E '\.debug_|\.symtab')" ] || say "usr/bin/brownian is not stripped"
 

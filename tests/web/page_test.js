@@ -93,9 +93,13 @@ function runFile(engine, file) {
   const runner = ["--test", `--test-reporter=${path.join(here, "reporter.js")}`,
     "--test-reporter-destination=stdout"];
   if (chosen.grep) runner.push(`--test-name-pattern=${chosen.grep}`);
+  // The native program takes the desktop's language where no option names one: the tests run it,
+  // and the browsers, in the C locale's, whatever the machine's.
+  const env = { ...process.env, LANG: "C.UTF-8" };
+  for (const name of ["LANGUAGE", "LC_ALL", "LC_MESSAGES"]) delete env[name];
   const child = cp.spawn(process.execPath, [...runner, file], {
     stdio: ["ignore", "pipe", "inherit"],
-    env: { ...process.env, BROWNIAN_WEB_ENGINE: engine, BROWNIAN_WEB_PAGE: pagePath,
+    env: { ...env, BROWNIAN_WEB_ENGINE: engine, BROWNIAN_WEB_PAGE: pagePath,
       BROWNIAN_WEB_NATIVE: nativePath, BROWNIAN_WEB_WORK: path.join(workDir, engine),
       BROWNIAN_WEB_FRAMES: chosen.frames },
   });

@@ -38,8 +38,9 @@ struct window_state {
     pc::rgb palette[16] = {};
 
     struct x11_state {
-        Window window = 0;        // the window as the X server knows it; 0 on another driver
-        bool server_gone = false; // nothing may talk to the X server any more
+        Display* display = nullptr; // SDL's connection to the X server; null on another driver
+        Window window = 0;          // the window as the X server knows it; 0 on another driver
+        bool server_gone = false;   // nothing may talk to the X server any more
         // The connection to the X server, and whether another thread dropped it (drop_x).
         std::atomic<int> fd{-1};
         std::atomic<bool> dropped{false};
@@ -82,6 +83,10 @@ void x_event(const SDL_SysWMmsg* m);
 // that does not answer ends; Xlib then finds the connection broken, and the program ends as a
 // stop does.
 void drop_x();
+// The window's close on the X11 driver: the X window destroyed by one request of the program's
+// own, where another client has not destroyed it already, and SDL left as it is for the
+// program's end to close its connection. False on another driver, where SDL closes the window.
+bool close_x_window();
 // The window lost from outside ends the program here, at a turn of its own, with its files
 // whole: never from inside Xlib's handlers, which may not call back into Xlib.
 void check_window();

@@ -35,9 +35,10 @@ async function programKeys(t, browser) {
   await keys.click("#save-run");
   const script = await downloadedText("brownian-run.keys");
   const words = script ? script.replace(/#[^\n]*/g, "").trim().split(/\s+/) : [];
-  // The run's own words (its seed and pace) and its waits: no key.
+  // The run's own words (its seed, pace and language) and its waits: no key.
   const kept = words.filter((w, i) => !/^[0-9]+$/.test(w) && w !== "wait" &&
-    !(i === 0 && w === "seed") && !(i === 2 && w === "fps"));
+    !(i === 0 && w === "seed") && !(i === 2 && w === "fps") &&
+    !(i === 4 && w === "lang") && !(i === 5 && words[4] === "lang"));
   await check(t, "Ctrl+R, Ctrl+L, Ctrl+F, Ctrl+D, Alt+Left, F5 and F11 on the picture: the browser's " +
     "alone, none taken by the program, the screen and the saved run without them",
   seen.stayed ? Object.values(seen.prevented).every((p) => p === false) && seen.taken === 0 &&

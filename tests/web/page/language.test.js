@@ -40,6 +40,9 @@ async function chosen(t, browser) {
     [["de-DE"], "lang=sr-cyrl", "sr-Cyrl", ""],
     [["de-DE"], "lang=ja", "en", "The page has no words in 'ja', the address's lang=: it shows " +
       "them in English."],
+    // A saved run's script names its language, which the address's lang= overrides.
+    [["de-DE"], "keys=lang%20uk", "uk", ""],
+    [["de-DE"], "lang=fr&keys=lang%20uk", "fr", ""],
   ];
   for (const [browserLanguages, query, code, note] of table) {
     const page = await newPage(browser, { languages: browserLanguages });
